@@ -1,0 +1,175 @@
+#include "file_io.h"
+
+#include <cerrno>
+#include <climits>
+
+#ifdef _WIN32
+
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+int open_input_file(const char* path)
+{
+    int fd = -1;
+    // Other processes keep read and write access while the file is open.
+    errno = _sopen_s(&fd, path, _O_RDONLY | _O_BINARY, _SH_DENYNO, 0);
+    return errno == 0 ? fd : -1;
+}
+
+int open_output_file(const char* path)
+{
+    int fd = -1;
+    errno = _sopen_s(&fd, path, _O_WRONLY | _O_CREAT | _O_TEXT, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+    return errno == 0 ? fd : -1;
+}
+
+static bool is_disk_file(int fd)
+{
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;
+}
+
+bool empty_output_file(int fd)
+{
+    if (!is_disk_file(fd))
+        return true;
+    errno = _chsize_s(fd, 0);
+    return errno == 0;
+}
+
+int standard_input()
+{
+    return _setmode(0, _O_BINARY) == -1 ? -1 : 0;
+}
+
+int standard_output()
+{
+    // Text mode: each line feed is written as a carriage return and line feed.
+    return _setmode(1, _O_TEXT) == -1 ? -1 : 1;
+}
+
+long read_some(int fd, char* buffer, std::size_t size)
+{
+    return _read(fd, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+}
+
+long write_some(int fd, const char* buffer, std::size_t size)
+{
+    return _write(fd, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+}
+
+long bytes_ready(int)
+{
+    return 0;
+}
+
+bool same_file(int first, int second)
+{
+    if (!is_disk_file(first) || !is_disk_file(second))
+        return false;
+    BY_HANDLE_FILE_INFORMATION a;
+    BY_HANDLE_FILE_INFORMATION b;
+    if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(first)), &a) ||
+        !GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(second)), &b))
+        return false;
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
+}
+
+bool close_file(int fd)
+{
+    return _close(fd) == 0;
+}
+
+#else
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int open_input_file(const char* path)
+{
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    struct stat status;
+    if (fd >= 0 && fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        close(fd);
+        errno = EISDIR;
+        return -1;
+    }
+    return fd;
+}
+
+int open_output_file(const char* path)
+{
+    return open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+}
+
+bool empty_output_file(int fd)
+{
+    // Devices, pipes and the like have nothing to empty.
+    struct stat status;
+    if (fstat(fd, &status) != 0)
+        return false;
+    return !S_ISREG(status.st_mode) || ftruncate(fd, 0) == 0;
+}
+
+// A closed standard stream fails here, before anything is read or written.
+static int open_descriptor(int fd)
+{
+    return fcntl(fd, F_GETFD) == -1 ? -1 : fd;
+}
+
+int standard_input()
+{
+    return open_descriptor(STDIN_FILENO);
+}
+
+int standard_output()
+{
+    return open_descriptor(STDOUT_FILENO);
+}
+
+long read_some(int fd, char* buffer, std::size_t size)
+{
+    ssize_t got;
+    do
+        got = read(fd, buffer, size);
+    while (got < 0 && errno == EINTR);
+    return static_cast<long>(got);
+}
+
+long write_some(int fd, const char* buffer, std::size_t size)
+{
+    ssize_t put;
+    do
+        put = write(fd, buffer, size);
+    while (put < 0 && errno == EINTR);
+    return static_cast<long>(put);
+}
+
+long bytes_ready(int fd)
+{
+    // Pipes, terminals, sockets and regular files all answer; others do not.
+    int ready = 0;
+    return ioctl(fd, FIONREAD, &ready) == 0 && ready > 0 ? ready : 0;
+}
+
+bool same_file(int first, int second)
+{
+    struct stat a;
+    struct stat b;
+    return fstat(first, &a) == 0 && fstat(second, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino &&
+           !S_ISCHR(a.st_mode);
+}
+
+bool close_file(int fd)
+{
+    // After EINTR the descriptor is closed on Linux; nothing was lost.
+    return close(fd) == 0 || errno == EINTR;
+}
+
+#endif

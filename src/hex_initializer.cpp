@@ -1,0 +1,161 @@
+#include "hex_initializer.h"
+
+#include "hex_initializer_internal.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <ios>
+#include <streambuf>
+#include <memory>
+
+namespace {
+
+// Input is taken in blocks of whole lines, so that blocks read in full keep
+// every block line-aligned and the encoder sees all of them.
+constexpr std::size_t input_block_size = bytes_per_line * 2730;
+
+// Room for the text of one input block: at most 8 characters per element,
+// plus the opening brace and the closing text.
+constexpr std::size_t text_block_size = 1 + 8 * input_block_size + 3;
+
+// Called from a catch handler: marks the stream bad as the stream library
+// does for an exception from its buffer, and rethrows if the stream asks for
+// exceptions on badbit.
+void mark_bad(std::ios& stream)
+{
+    const bool rethrow = (stream.exceptions() & std::ios::badbit) != 0;
+    try {
+        stream.setstate(std::ios::badbit);
+    } catch (const std::ios::failure&) {
+    }
+    if (rethrow)
+        throw;
+}
+
+// Appends to `block` what the source's buffer can give without waiting, up to
+// the block's capacity, and returns the new size. A buffer that throws leaves
+// the source bad; what was read before stays in the block.
+std::size_t take_ready_bytes(std::istream& source, char* block, std::size_t size, std::size_t capacity)
+{
+    std::streambuf& buffer = *source.rdbuf();
+    try {
+        while (size < capacity) {
+            const std::streamsize ready = buffer.in_avail();
+            if (ready <= 0)
+                break;
+            const auto wanted = static_cast<std::streamsize>(std::min<std::size_t>(ready, capacity - size));
+            const std::streamsize got = buffer.sgetn(block + size, wanted);
+            size += static_cast<std::size_t>(got);
+            if (got < wanted)
+                break;
+        }
+    } catch (...) {
+        mark_bad(source);
+    }
+    return size;
+}
+
+// Waits until the source has a byte or ends, then takes what is ready into an
+// empty block. Returns 0 at the end of the source, setting eofbit and failbit
+// as a failed read does, or at a read error, setting badbit.
+std::size_t wait_for_bytes(std::istream& source, char* block, std::size_t capacity)
+{
+    using traits = std::istream::traits_type;
+    std::streambuf& buffer = *source.rdbuf();
+    bool at_end = false;
+    std::size_t size = 0;
+    try {
+        at_end = traits::eq_int_type(buffer.sgetc(), traits::eof());
+        // A buffer without a get area may still report nothing ready: take one byte.
+        if (!at_end && buffer.in_avail() <= 0)
+            size = static_cast<std::size_t>(buffer.sgetn(block, 1));
+    } catch (...) {
+        mark_bad(source);
+        return 0;
+    }
+    if (at_end) {
+        source.setstate(std::ios::eofbit | std::ios::failbit);
+        return 0;
+    }
+    return take_ready_bytes(source, block, size, capacity);
+}
+
+// Hands the text in [text, end) to the sink's buffer in one call, unless the
+// sink has failed, and returns where the next text starts.
+char* hand_out(std::ostream& sink, char* text, char* end)
+{
+    const std::streamsize size = end - text;
+    if (size > 0 && sink.good()) {
+        try {
+            if (sink.rdbuf()->sputn(text, size) != size)
+                sink.setstate(std::ios::badbit);
+        } catch (...) {
+            mark_bad(sink);
+        }
+    }
+    return text;
+}
+
+// Writes the elements for `count` bytes, the first at element index `index`.
+char* format_elements(const unsigned char* bytes, std::size_t count, std::uint64_t index,
+                      line_encoder encode, char* text)
+{
+    // The first line, and a line that an earlier block left unfinished, go
+    // one element at a time; whole lines go to the encoder.
+    std::size_t i = 0;
+    for (; i < count && (index + i == 0 || (index + i) % bytes_per_line != 0); ++i)
+        text = put_element(text, bytes[i], index + i);
+    const std::size_t lines = (count - i) / bytes_per_line;
+    text = encode(bytes + i, lines, text);
+    for (i += lines * bytes_per_line; i < count; ++i)
+        text = put_element(text, bytes[i], index + i);
+    return text;
+}
+
+} // namespace
+
+std::ostream& write_hex_initializer_with(std::istream& source, std::ostream& sink, line_encoder encode)
+{
+    // Both blocks are filled before they are read, so they are left uninitialised.
+    const std::unique_ptr<char[]> bytes(new char[input_block_size]);
+    const std::unique_ptr<char[]> text(new char[text_block_size]);
+    char* end = text.get();
+    *end++ = '{';
+
+    // A source that has already failed gives no element, as a read from it would fail.
+    if (!source.good())
+        source.setstate(std::ios::failbit);
+
+    std::uint64_t index = 0;
+    while (source.good() && sink.good()) {
+        std::size_t size = take_ready_bytes(source, bytes.get(), 0, input_block_size);
+        if (size == 0 && source.good()) {
+            // Nothing can be read without waiting: what was written so far
+            // reaches the sink, and the stream tied to the source is flushed,
+            // before the wait.
+            end = hand_out(sink, text.get(), end);
+            if (source.tie() != nullptr)
+                source.tie()->flush();
+            size = wait_for_bytes(source, bytes.get(), input_block_size);
+        }
+        end = format_elements(reinterpret_cast<const unsigned char*>(bytes.get()), size, index, encode, end);
+        index += size;
+        end = hand_out(sink, text.get(), end);
+    }
+
+    for (const char c : {'\n', '}', '\n'})
+        *end++ = c;
+    hand_out(sink, text.get(), end);
+
+    // Leave the sink formatted as the elements were: hexadecimal, filled with '0'.
+    if (index > 0) {
+        sink.setf(std::ios::hex, std::ios::basefield);
+        sink.fill('0');
+    }
+    return sink;
+}
+
+std::ostream& write_hex_initializer(std::istream& source, std::ostream& sink)
+{
+    return write_hex_initializer_with(source, sink, fastest_line_encoder());
+}

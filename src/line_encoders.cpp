@@ -1,0 +1,163 @@
+#include "line_encoders.h"
+
+#include <array>
+#include <cstring>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define HEXINIT_HAVE_SSSE3 1
+#include <immintrin.h>
+#endif
+
+namespace {
+
+constexpr char hex_digits[] = "0123456789abcdef";
+
+// The two lower-case hexadecimal digits of every byte value, in order.
+constexpr std::array<char, 512> make_hex_pairs()
+{
+    std::array<char, 512> pairs{};
+    for (std::size_t value = 0; value < 256; ++value) {
+        pairs[2 * value] = hex_digits[value >> 4];
+        pairs[2 * value + 1] = hex_digits[value & 15];
+    }
+    return pairs;
+}
+
+constexpr std::array<char, 512> hex_pairs = make_hex_pairs();
+
+char* encode_lines_plain(const unsigned char* bytes, std::size_t lines, char* text)
+{
+    // Any non-zero index with the right remainder gives the mid-stream separators.
+    for (std::size_t i = 0; i < lines * bytes_per_line; ++i)
+        text = put_element(text, bytes[i], bytes_per_line + i);
+    return text;
+}
+
+#ifdef HEXINIT_HAVE_SSSE3
+
+// The text of one line is built in five 16-byte pieces (80 bytes, of which the
+// first line_text_size are kept). Each piece is the fixed punctuation ORed with
+// digits shuffled out of two registers: `low` holds the 16 digits of bytes 0-7,
+// `high` those of bytes 8-11. Shuffle index 0x80 selects a zero byte.
+struct line_layout {
+    std::array<std::array<unsigned char, 16>, 5> punctuation{};
+    std::array<std::array<unsigned char, 16>, 5> from_low{};
+    std::array<std::array<unsigned char, 16>, 5> from_high{};
+};
+
+constexpr line_layout make_line_layout()
+{
+    constexpr char separator_and_break[] = ", \n\t";
+    line_layout layout{};
+    for (std::size_t position = 0; position < 80; ++position) {
+        auto& punctuation = layout.punctuation[position / 16][position % 16];
+        auto& from_low = layout.from_low[position / 16][position % 16];
+        auto& from_high = layout.from_high[position / 16][position % 16];
+        from_low = from_high = 0x80;
+        if (position >= line_text_size)
+            continue;
+        if (position < 4) {
+            punctuation = static_cast<unsigned char>(separator_and_break[position]);
+            continue;
+        }
+        // Each element is "0xHH, ": six characters, the last element without ", ".
+        const std::size_t element = (position - 4) / 6;
+        const std::size_t offset = (position - 4) % 6;
+        if (offset == 2 || offset == 3) {
+            const std::size_t digit = 2 * element + offset - 2;
+            (digit < 16 ? from_low : from_high) = static_cast<unsigned char>(digit % 16);
+        } else {
+            punctuation = static_cast<unsigned char>("0x, "[offset < 2 ? offset : offset - 2]);
+        }
+    }
+    return layout;
+}
+
+alignas(16) constexpr line_layout layout = make_line_layout();
+
+__attribute__((target("ssse3"))) inline __m128i load(const std::array<unsigned char, 16>& bytes)
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.data()));
+}
+
+// Encodes the 12 bytes at `bytes` into the line's text at `text`. Reads 16
+// bytes and writes 80 characters: callers leave room on both sides.
+__attribute__((target("ssse3"))) inline void encode_line_ssse3(const unsigned char* bytes, char* text)
+{
+    const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hex_digits));
+    const __m128i nibble = _mm_set1_epi8(0x0f);
+    const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i high_nibbles = _mm_and_si128(_mm_srli_epi16(value, 4), nibble);
+    const __m128i low_nibbles = _mm_and_si128(value, nibble);
+    const __m128i low = _mm_shuffle_epi8(digits, _mm_unpacklo_epi8(high_nibbles, low_nibbles));
+    const __m128i high = _mm_shuffle_epi8(digits, _mm_unpackhi_epi8(high_nibbles, low_nibbles));
+    for (int piece = 0; piece < 5; ++piece) {
+        __m128i chars = load(layout.punctuation[piece]);
+        if (piece <= 3)
+            chars = _mm_or_si128(chars, _mm_shuffle_epi8(low, load(layout.from_low[piece])));
+        if (piece >= 3)
+            chars = _mm_or_si128(chars, _mm_shuffle_epi8(high, load(layout.from_high[piece])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 16 * piece), chars);
+    }
+}
+
+__attribute__((target("ssse3"))) char* encode_lines_ssse3(const unsigned char* bytes, std::size_t lines,
+                                                          char* text)
+{
+    // All lines but the last read into the next line's bytes and write into
+    // the next line's text, which is overwritten in turn.
+    for (; lines > 1; --lines, bytes += bytes_per_line, text += line_text_size)
+        encode_line_ssse3(bytes, text);
+    if (lines == 1) {
+        // The last line goes through local blocks, so nothing past the
+        // caller's bytes is read and nothing past its text is written.
+        alignas(16) unsigned char last_bytes[16] = {};
+        alignas(16) char last_text[80];
+        std::memcpy(last_bytes, bytes, bytes_per_line);
+        encode_line_ssse3(last_bytes, last_text);
+        std::memcpy(text, last_text, line_text_size);
+        text += line_text_size;
+    }
+    return text;
+}
+
+bool processor_has_ssse3()
+{
+    return __builtin_cpu_supports("ssse3");
+}
+
+#endif
+
+} // namespace
+
+char* put_element(char* text, unsigned char byte, unsigned long long index)
+{
+    if (index != 0) {
+        *text++ = ',';
+        *text++ = ' ';
+    }
+    if (index % bytes_per_line == 0) {
+        *text++ = '\n';
+        *text++ = '\t';
+    }
+    *text++ = '0';
+    *text++ = 'x';
+    std::memcpy(text, &hex_pairs[2 * byte], 2);
+    return text + 2;
+}
+
+std::vector<named_line_encoder> supported_line_encoders()
+{
+    std::vector<named_line_encoder> encoders{{"plain", encode_lines_plain}};
+#ifdef HEXINIT_HAVE_SSSE3
+    if (processor_has_ssse3())
+        encoders.push_back({"ssse3", encode_lines_ssse3});
+#endif
+    return encoders;
+}
+
+line_encoder fastest_line_encoder()
+{
+    static const line_encoder fastest = supported_line_encoders().back().encode;
+    return fastest;
+}

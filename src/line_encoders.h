@@ -1,0 +1,31 @@
+#ifndef HEXINIT_LINE_ENCODERS_H
+#define HEXINIT_LINE_ENCODERS_H
+
+#include <cstddef>
+#include <vector>
+
+// A line encoder turns `lines` runs of twelve bytes into text, each run as
+// ", \n\t0xHH, 0xHH, ..., 0xHH" (line_text_size characters). It reads exactly
+// 12 * lines bytes and writes exactly line_text_size * lines characters, and
+// returns the end of what it wrote.
+using line_encoder = char* (*)(const unsigned char* bytes, std::size_t lines, char* text);
+
+constexpr std::size_t bytes_per_line = 12;
+constexpr std::size_t line_text_size = 4 + bytes_per_line * 6 - 2;
+
+struct named_line_encoder {
+    const char* name;
+    line_encoder encode;
+};
+
+// Every encoder this processor can run, the plain one first.
+std::vector<named_line_encoder> supported_line_encoders();
+
+// The fastest encoder this processor can run.
+line_encoder fastest_line_encoder();
+
+// Writes the element for `byte` at element index `index`: its separator, the
+// line break before every twelfth element, then "0xHH".
+char* put_element(char* text, unsigned char byte, unsigned long long index);
+
+#endif

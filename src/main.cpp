@@ -1,0 +1,129 @@
+#include "fd_streambuf.h"
+#include "file_io.h"
+#include "hex_initializer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+// Failures are one line on standard error: the program, the file and why.
+void report_failure(const char* file, const char* reason)
+{
+    std::cerr << "hexinit: " << file << ": " << reason << '\n';
+}
+
+void report_error(const char* file, int error)
+{
+    report_failure(file, std::strerror(error));
+}
+
+// The usage text must reach standard output too: a failure there is reported
+// and turns the status into 2.
+int finish_usage(int status)
+{
+    std::cout.flush();
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        report_error("standard output", errno);
+        return 2;
+    }
+    return status;
+}
+
+// Converts the named input (or standard input) into the named output (or
+// standard output) and returns the exit status: 0, or 2 after any failure.
+int convert(const char* input_path, const char* output_path)
+{
+    const char* input_name = input_path != nullptr ? input_path : "standard input";
+    const char* output_name = output_path != nullptr ? output_path : "standard output";
+
+    // A closed standard output is found before the input is opened, as the
+    // input file would otherwise be given its descriptor.
+    if (output_path == nullptr && standard_output() < 0) {
+        report_error(output_name, errno);
+        return 2;
+    }
+    const int input = input_path != nullptr ? open_input_file(input_path) : standard_input();
+    if (input < 0) {
+        report_error(input_name, errno);
+        return 2;
+    }
+    const int output = output_path != nullptr ? open_output_file(output_path) : standard_output();
+    if (output < 0) {
+        report_error(output_name, errno);
+        return 2;
+    }
+    // Emptying the output only now keeps an input that is also the output intact.
+    if (same_file(input, output)) {
+        report_failure(output_name, "input and output are the same file");
+        return 2;
+    }
+    if (!empty_output_file(output)) {
+        report_error(output_name, errno);
+        return 2;
+    }
+
+    fd_input_buffer input_buffer(input);
+    fd_output_buffer output_buffer(output);
+    std::istream source(&input_buffer);
+    std::ostream sink(&output_buffer);
+    // Text for the bytes read so far reaches standard output before a wait
+    // for more of standard input.
+    if (input_path == nullptr && output_path == nullptr)
+        source.tie(&sink);
+
+    write_hex_initializer(source, sink);
+
+    int status = 0;
+    if (input_buffer.error() != 0) {
+        report_error(input_name, input_buffer.error());
+        status = 2;
+    }
+    // Closing also reports errors that the file system defers to the close.
+    const int write_error = output_buffer.error();
+    const bool closed = close_file(output);
+    if (write_error != 0 || !closed) {
+        report_error(output_name, write_error != 0 ? write_error : errno);
+        status = 2;
+    }
+    if (input_path != nullptr)
+        close_file(input);
+    return status;
+}
+
+} // namespace
+
+bool is_help_option(const char* argument)
+{
+    for (const char* option : {"-h", "--help", "/?"}) {
+        if (std::strcmp(argument, option) == 0)
+            return true;
+    }
+    return false;
+}
+
+void print_usage(const char* program_name)
+{
+    std::cout << "Usage: " << program_name << " [infile] [outfile]\n"
+              << "\tIf [infile] is not specified stdin is used.\n"
+              << "\tIf [outfile] is not specified stdout is used.\n";
+}
+
+int main(int argc, char* argv[])
+{
+    // Help wins wherever it stands, before any file is touched.
+    for (int i = 1; i < argc; ++i) {
+        if (is_help_option(argv[i])) {
+            print_usage(argv[0]);
+            return finish_usage(0);
+        }
+    }
+    if (argc > 3) {
+        print_usage(argv[0]);
+        return finish_usage(1);
+    }
+    // An empty argument vector (argc 0) converts standard input to standard output.
+    return convert(argc > 1 ? argv[1] : nullptr, argc > 2 ? argv[2] : nullptr);
+}

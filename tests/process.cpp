@@ -1,0 +1,108 @@
+#include "process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::string temporary_path(const char* what)
+{
+    char pattern[] = "/tmp/hexinit-test-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd < 0)
+        throw std::runtime_error(std::string("cannot create a file for ") + what);
+    close(fd);
+    return pattern;
+}
+
+void write_all(int fd, const std::string& bytes)
+{
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t put = write(fd, bytes.data() + written, bytes.size() - written);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return;  // the program stopped reading
+        written += static_cast<std::size_t>(put);
+    }
+}
+
+} // namespace
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void write_file(const std::string& path, const std::string& contents)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << contents;
+}
+
+run_result run_program(const std::string& executable, const run_options& options)
+{
+    // A program that stops reading early must not kill the test with SIGPIPE.
+    static const bool pipe_signal_ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    (void)pipe_signal_ignored;
+    const std::string output_path = options.output_file.value_or(temporary_path("standard output"));
+    const std::string errors_path = temporary_path("standard error");
+    int input_pipe[2];
+    if (pipe2(input_pipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("cannot create a pipe");
+
+    std::vector<char*> argv;
+    if (!options.empty_argument_vector) {
+        for (const std::string& argument : options.arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        // Only async-signal-safe calls from here to exec.
+        std::signal(SIGPIPE, SIG_DFL);
+        // Standard input last, so that a closed one is not reused by the opens.
+        if (options.close_output)
+            close(1);
+        else
+            dup2(open(output_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC), 1);
+        dup2(open(errors_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC), 2);
+        if (options.close_input)
+            close(0);
+        else if (options.input_file)
+            dup2(open(options.input_file->c_str(), O_RDONLY | O_CLOEXEC), 0);
+        else
+            dup2(input_pipe[0], 0);
+        execv(executable.c_str(), argv.data());
+        _exit(127);
+    }
+    close(input_pipe[0]);
+    std::thread feeder([&] {
+        write_all(input_pipe[1], options.input);
+        close(input_pipe[1]);
+    });
+    int wait_status = 0;
+    waitpid(child, &wait_status, 0);
+    feeder.join();
+
+    run_result result;
+    result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    if (!options.output_file) {
+        result.output = read_file(output_path);
+        unlink(output_path.c_str());
+    }
+    result.errors = read_file(errors_path);
+    unlink(errors_path.c_str());
+    return result;
+}

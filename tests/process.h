@@ -1,0 +1,32 @@
+#ifndef HEXINIT_TESTS_PROCESS_H
+#define HEXINIT_TESTS_PROCESS_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// How the program under test is started: its argument vector (entry 0 the
+// name it is started by), and what its standard input and output are.
+struct run_options {
+    std::vector<std::string> arguments;
+    std::string input;                   // piped into standard input
+    std::optional<std::string> input_file;   // standard input read from this file instead
+    std::optional<std::string> output_file;  // standard output appended to this file, not captured
+    bool close_input = false;
+    bool close_output = false;
+    bool empty_argument_vector = false;  // run with argc == 0
+};
+
+struct run_result {
+    int status = -1;  // exit status, or -1 if killed by a signal
+    std::string output;
+    std::string errors;
+};
+
+// Runs the executable and waits for it to end.
+run_result run_program(const std::string& executable, const run_options& options);
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& contents);
+
+#endif

@@ -1,0 +1,36 @@
+#ifndef HEXINIT_TESTS_TEXT_MODEL_H
+#define HEXINIT_TESTS_TEXT_MODEL_H
+
+#include <cstddef>
+#include <iomanip>
+#include <random>
+#include <sstream>
+#include <string>
+
+// The array text written the plain way, one element at a time, as the
+// reference that the fast writer must match exactly.
+inline std::string model_text(const std::string& bytes)
+{
+    std::ostringstream text;
+    text << "{";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i != 0)
+            text << ", ";
+        if (i % 12 == 0)
+            text << "\n\t";
+        text << "0x" << std::hex << std::setw(2) << std::setfill('0')
+             << static_cast<unsigned>(static_cast<unsigned char>(bytes[i]));
+    }
+    text << "\n}\n";
+    return text.str();
+}
+
+inline std::string random_bytes(std::size_t size, std::mt19937_64& random)
+{
+    std::string bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    return bytes;
+}
+
+#endif

@@ -1,0 +1,218 @@
+#include "hex_initializer.h"
+#include "hex_initializer_internal.h"
+#include "text_model.h"
+#include "test_streams.h"
+
+#include <gtest/gtest.h>
+
+#include <iomanip>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string bytes_from(std::initializer_list<int> values)
+{
+    std::string bytes;
+    for (const int value : values)
+        bytes.push_back(static_cast<char>(value));
+    return bytes;
+}
+
+std::string counting_bytes(std::size_t size)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < size; ++i)
+        bytes.push_back(static_cast<char>(i));
+    return bytes;
+}
+
+std::string convert_with(line_encoder encode, const std::string& bytes)
+{
+    std::istringstream source(bytes);
+    std::ostringstream sink;
+    write_hex_initializer_with(source, sink, encode);
+    return sink.str();
+}
+
+// Every test runs once with each encoder this processor supports.
+class each_encoder : public ::testing::TestWithParam<named_line_encoder> {};
+
+std::string encoder_name(const ::testing::TestParamInfo<named_line_encoder>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(writer, each_encoder, ::testing::ValuesIn(supported_line_encoders()), encoder_name);
+
+struct exact_case {
+    const char* name;
+    std::string bytes;
+    std::string text;
+};
+
+TEST_P(each_encoder, writes_exact_text)
+{
+    const exact_case cases[] = {
+        {"empty", "", "{\n}\n"},
+        {"one zero byte", bytes_from({0}), "{\n\t0x00\n}\n"},
+        {"one full line", counting_bytes(12),
+         "{\n\t0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b\n}\n"},
+        {"thirteen bytes", counting_bytes(13),
+         "{\n\t0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, \n\t0x0c\n}\n"},
+        {"fourteen bytes", counting_bytes(14),
+         "{\n\t0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, \n\t0x0c, 0x0d\n}\n"},
+        {"two full lines", counting_bytes(24),
+         "{\n\t0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, \n"
+         "\t0x0c, 0x0d, 0x0e, 0x0f, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17\n}\n"},
+        {"lower case, leading zeros, no special bytes", bytes_from({0xff, 0x0a, 0x0d, 0x1a, 0x00, 0xab}),
+         "{\n\t0xff, 0x0a, 0x0d, 0x1a, 0x00, 0xab\n}\n"},
+    };
+    for (const exact_case& c : cases)
+        EXPECT_EQ(convert_with(GetParam().encode, c.bytes), c.text) << c.name;
+}
+
+TEST_P(each_encoder, writes_every_byte_value)
+{
+    const std::string bytes = counting_bytes(256);
+    const std::string text = convert_with(GetParam().encode, bytes);
+    EXPECT_EQ(text, model_text(bytes));
+    EXPECT_NE(text.find("\t0xf0, 0xf1, 0xf2, 0xf3, 0xf4, 0xf5, 0xf6, 0xf7, 0xf8, 0xf9, 0xfa, 0xfb, \n"),
+              std::string::npos);
+}
+
+// Random data through random short reads and random short writes, at sizes
+// around every multiple of a line and of the writer's input block.
+TEST_P(each_encoder, matches_model_on_random_data_and_chunking)
+{
+    std::mt19937_64 random(20261222);
+    std::vector<std::size_t> sizes;
+    for (std::size_t base = 0; base <= 120; base += 12)
+        sizes.insert(sizes.end(), {base, base + 1, base + 11});
+    for (const std::size_t block : {32760u, 65520u, 98304u})
+        sizes.insert(sizes.end(), {block - 13, block - 1, block, block + 1, block + 12, block + 25});
+    for (const std::size_t size : sizes) {
+        for (const std::size_t largest_chunk : {1u, 7u, 5000u, 70000u}) {
+            const std::string bytes = random_bytes(size, random);
+            chunked_source source_buffer(bytes, largest_chunk, static_cast<unsigned>(random()));
+            chunked_sink sink_buffer(largest_chunk * 6, static_cast<unsigned>(random()));
+            std::istream source(&source_buffer);
+            std::ostream sink(&sink_buffer);
+            write_hex_initializer_with(source, sink, GetParam().encode);
+            ASSERT_EQ(sink_buffer.text(), model_text(bytes)) << "size " << size << ", chunks up to " << largest_chunk;
+            ASSERT_TRUE(sink.good());
+            ASSERT_TRUE(source.eof() && source.fail() && !source.bad());
+        }
+    }
+}
+
+// Before each wait for more input, the sink already holds the text of every
+// byte read so far, and the stream tied to the source is flushed.
+TEST(writer, hands_out_text_before_each_wait)
+{
+    std::mt19937_64 random(7);
+    const std::string bytes = random_bytes(10000, random);
+    chunked_source source_buffer(bytes, 300, 1);
+    std::istream source(&source_buffer);
+    std::ostringstream sink;
+    std::ostringstream tied;
+    source.tie(&tied);
+    int waits = 0;
+    source_buffer.before_wait = [&](std::size_t delivered) {
+        const std::string so_far = model_text(bytes.substr(0, delivered));
+        ASSERT_EQ(sink.str(), so_far.substr(0, so_far.size() - 3));
+        ++waits;
+    };
+    write_hex_initializer(source, sink);
+    EXPECT_GT(waits, 30);
+    EXPECT_EQ(sink.str(), model_text(bytes));
+}
+
+// A source with its bytes ready is not flushed per read: at most once, at its end.
+TEST(writer, does_not_flush_the_tie_while_input_is_ready)
+{
+    struct counting_buffer : std::streambuf {
+        int syncs = 0;
+        int sync() override { return ++syncs, 0; }
+    } counter;
+    std::ostream tied(&counter);
+    std::istringstream source(std::string(1 << 20, 'x'));
+    source.tie(&tied);
+    std::ostringstream sink;
+    write_hex_initializer(source, sink);
+    EXPECT_LE(counter.syncs, 1);
+    EXPECT_EQ(sink.str().size(), model_text(std::string(1 << 20, 'x')).size());
+}
+
+TEST(writer, leaves_the_sink_in_hexadecimal_with_zero_fill)
+{
+    std::istringstream source(bytes_from({0xab}));
+    std::ostringstream sink;
+    write_hex_initializer(source, sink);
+    sink << 255 << ' ' << 5;
+    EXPECT_EQ(sink.str(), "{\n\t0xab\n}\nff 5");
+    EXPECT_EQ(sink.width(), 0);
+
+    std::istringstream empty("");
+    std::ostringstream untouched;
+    write_hex_initializer(empty, untouched);
+    untouched << std::setw(3) << 255;
+    EXPECT_EQ(untouched.str(), "{\n}\n255");
+}
+
+TEST(writer, failed_source_gives_an_empty_list)
+{
+    std::istringstream source("abc");
+    source.setstate(std::ios::failbit);
+    std::ostringstream sink;
+    EXPECT_EQ(&write_hex_initializer(source, sink), &sink);
+    EXPECT_EQ(sink.str(), "{\n}\n");
+}
+
+TEST(writer, read_error_ends_the_list_and_leaves_the_source_bad)
+{
+    const std::string bytes = counting_bytes(30);
+    chunked_source source_buffer(bytes, 4, 3);
+    source_buffer.fail_after = 14;
+    std::istream source(&source_buffer);
+    std::ostringstream sink;
+    write_hex_initializer(source, sink);
+    EXPECT_EQ(sink.str(), model_text(bytes.substr(0, 14)));
+    EXPECT_TRUE(source.bad());
+}
+
+TEST(writer, failed_sink_drops_the_text_and_returns)
+{
+    std::istringstream source("abc");
+    std::ostringstream sink;
+    sink.setstate(std::ios::badbit);
+    write_hex_initializer(source, sink);
+    EXPECT_EQ(sink.str(), "");
+}
+
+// A sink that fails part-way is left bad, and the writer stops reading
+// rather than format text that can no longer go anywhere.
+TEST(writer, sink_failing_part_way_stops_the_reading)
+{
+    std::mt19937_64 random(11);
+    const std::string bytes = random_bytes(1 << 20, random);
+    std::istringstream source(bytes);
+    chunked_sink sink_buffer(4096, 5);
+    sink_buffer.fail_after = 1000;
+    std::ostream sink(&sink_buffer);
+    write_hex_initializer(source, sink);
+    EXPECT_TRUE(sink.bad());
+    EXPECT_EQ(sink_buffer.text(), model_text(bytes).substr(0, 1000));
+    EXPECT_LT(source.tellg(), static_cast<std::streamoff>(bytes.size() / 2));
+}
+
+// Line breaks depend on a 64-bit element index, not on a 32-bit one.
+TEST(writer, breaks_lines_past_two_gigabytes)
+{
+    char text[8];
+    const unsigned long long line_start = 12ULL * 178956971;  // past 2^31
+    EXPECT_EQ(std::string(text, put_element(text, 0xab, line_start)), ", \n\t0xab");
+    EXPECT_EQ(std::string(text, put_element(text, 0xab, line_start + 1)), ", 0xab");
+}
+
+} // namespace
