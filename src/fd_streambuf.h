@@ -17,9 +17,12 @@ public:
 
 protected:
     int_type underflow() override;
+    std::streamsize xsgetn(char* bytes, std::streamsize size) override;
     std::streamsize showmanyc() override;
 
 private:
+    long read_or_throw(char* bytes, std::size_t size);
+
     int fd_;
     int error_ = 0;
     std::array<char, 64 * 1024> buffer_{};

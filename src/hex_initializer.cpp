@@ -12,7 +12,7 @@ namespace {
 
 // Input is taken in blocks of whole lines, so that blocks read in full keep
 // every block line-aligned and the encoder sees all of them.
-constexpr std::size_t input_block_size = bytes_per_line * 2730;
+constexpr std::size_t input_block_size = bytes_per_line * 5460;
 
 // Room for the text of one input block: at most 8 characters per element,
 // plus the opening brace and the closing text.

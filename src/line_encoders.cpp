@@ -4,7 +4,7 @@
 #include <cstring>
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define HEXINIT_HAVE_SSSE3 1
+#define HEXINIT_HAVE_X86_SIMD 1
 #include <immintrin.h>
 #endif
 
@@ -33,7 +33,7 @@ char* encode_lines_plain(const unsigned char* bytes, std::size_t lines, char* te
     return text;
 }
 
-#ifdef HEXINIT_HAVE_SSSE3
+#ifdef HEXINIT_HAVE_X86_SIMD
 
 // The text of one line is built in five 16-byte pieces (80 bytes, of which the
 // first line_text_size are kept). Each piece is the fixed punctuation ORed with
@@ -121,9 +121,56 @@ __attribute__((target("ssse3"))) char* encode_lines_ssse3(const unsigned char* b
     return text;
 }
 
+// The same layout as encode_line_ssse3, for two lines at once: the first in
+// the low 128-bit lane, the second in the high one, as the byte shuffles work
+// within lanes. Reads 28 bytes and writes line_text_size + 80 characters.
+__attribute__((target("avx2"))) inline void encode_two_lines_avx2(const unsigned char* bytes, char* text)
+{
+    const __m256i digits = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hex_digits)));
+    const __m256i nibble = _mm256_set1_epi8(0x0f);
+    const __m256i value =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes))),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + bytes_per_line)), 1);
+    const __m256i high_nibbles = _mm256_and_si256(_mm256_srli_epi16(value, 4), nibble);
+    const __m256i low_nibbles = _mm256_and_si256(value, nibble);
+    const __m256i low = _mm256_shuffle_epi8(digits, _mm256_unpacklo_epi8(high_nibbles, low_nibbles));
+    const __m256i high = _mm256_shuffle_epi8(digits, _mm256_unpackhi_epi8(high_nibbles, low_nibbles));
+    __m256i pieces[5];
+    for (int piece = 0; piece < 5; ++piece) {
+        __m256i chars = _mm256_broadcastsi128_si256(load(layout.punctuation[piece]));
+        if (piece <= 3)
+            chars = _mm256_or_si256(
+                chars, _mm256_shuffle_epi8(low, _mm256_broadcastsi128_si256(load(layout.from_low[piece]))));
+        if (piece >= 3)
+            chars = _mm256_or_si256(
+                chars, _mm256_shuffle_epi8(high, _mm256_broadcastsi128_si256(load(layout.from_high[piece]))));
+        pieces[piece] = chars;
+    }
+    // The first line's last piece runs into the second line: store it first.
+    for (int piece = 0; piece < 5; ++piece)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 16 * piece), _mm256_castsi256_si128(pieces[piece]));
+    for (int piece = 0; piece < 5; ++piece)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + line_text_size + 16 * piece),
+                         _mm256_extracti128_si256(pieces[piece], 1));
+}
+
+__attribute__((target("avx2"))) char* encode_lines_avx2(const unsigned char* bytes, std::size_t lines, char* text)
+{
+    // Pairs of lines while a third follows, to take what they read and write
+    // past their own; the last one or two go to the encoder that ends safely.
+    for (; lines > 2; lines -= 2, bytes += 2 * bytes_per_line, text += 2 * line_text_size)
+        encode_two_lines_avx2(bytes, text);
+    return encode_lines_ssse3(bytes, lines, text);
+}
+
 bool processor_has_ssse3()
 {
     return __builtin_cpu_supports("ssse3");
+}
+
+bool processor_has_avx2()
+{
+    return __builtin_cpu_supports("avx2");
 }
 
 #endif
@@ -149,9 +196,11 @@ char* put_element(char* text, unsigned char byte, unsigned long long index)
 std::vector<named_line_encoder> supported_line_encoders()
 {
     std::vector<named_line_encoder> encoders{{"plain", encode_lines_plain}};
-#ifdef HEXINIT_HAVE_SSSE3
+#ifdef HEXINIT_HAVE_X86_SIMD
     if (processor_has_ssse3())
         encoders.push_back({"ssse3", encode_lines_ssse3});
+    if (processor_has_avx2())
+        encoders.push_back({"avx2", encode_lines_avx2});
 #endif
     return encoders;
 }
