@@ -63,6 +63,26 @@ TEST_F(command_line, converts_standard_input_to_standard_output)
     EXPECT_EQ(result.errors, "");
 }
 
+// Text for the bytes a slow producer has sent reaches standard output while
+// the program waits for more.
+TEST_F(command_line, shows_output_as_standard_input_arrives)
+{
+    const running_program running = start_program(program(), {"hexinit"});
+    std::string sent;
+    std::string text;
+    for (const std::string piece : {"abc", "defghijklmn"}) {
+        write_all(running.input, piece);
+        const std::string so_far = model_text(sent += piece);
+        read_until(running.output, text, so_far.size() - 3, 10);
+        EXPECT_EQ(text, so_far.substr(0, so_far.size() - 3));
+    }
+    close(running.input);
+    read_until(running.output, text, model_text(sent).size(), 10);
+    close(running.output);
+    EXPECT_EQ(text, model_text(sent));
+    EXPECT_EQ(wait_for(running), 0);
+}
+
 TEST_F(command_line, converts_a_file_to_standard_output_or_to_a_file)
 {
     write_file("in.bin", sample);

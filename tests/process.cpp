@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -23,6 +24,8 @@ std::string temporary_path(const char* what)
     return pattern;
 }
 
+} // namespace
+
 void write_all(int fd, const std::string& bytes)
 {
     std::size_t written = 0;
@@ -35,8 +38,6 @@ void write_all(int fd, const std::string& bytes)
         written += static_cast<std::size_t>(put);
     }
 }
-
-} // namespace
 
 std::string read_file(const std::string& path)
 {
@@ -105,4 +106,51 @@ run_result run_program(const std::string& executable, const run_options& options
     result.errors = read_file(errors_path);
     unlink(errors_path.c_str());
     return result;
+}
+
+running_program start_program(const std::string& executable, const std::vector<std::string>& arguments)
+{
+    int input_pipe[2];
+    int output_pipe[2];
+    if (pipe2(input_pipe, O_CLOEXEC) != 0 || pipe2(output_pipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("cannot create a pipe");
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    running_program program;
+    program.pid = fork();
+    if (program.pid == 0) {
+        std::signal(SIGPIPE, SIG_DFL);
+        dup2(input_pipe[0], 0);
+        dup2(output_pipe[1], 1);
+        execv(executable.c_str(), argv.data());
+        _exit(127);
+    }
+    close(input_pipe[0]);
+    close(output_pipe[1]);
+    program.input = input_pipe[1];
+    program.output = output_pipe[0];
+    return program;
+}
+
+void read_until(int fd, std::string& text, std::size_t size, int seconds)
+{
+    char buffer[4096];
+    while (text.size() < size) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, seconds * 1000) <= 0)
+            return;
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            return;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+int wait_for(const running_program& program)
+{
+    int wait_status = 0;
+    waitpid(program.pid, &wait_status, 0);
+    return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
 }

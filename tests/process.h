@@ -26,6 +26,26 @@ struct run_result {
 // Runs the executable and waits for it to end.
 run_result run_program(const std::string& executable, const run_options& options);
 
+// A program left running with pipes to its standard input and output, for
+// tests that talk to it while it runs.
+struct running_program {
+    int pid = -1;
+    int input = -1;   // write end of its standard input
+    int output = -1;  // read end of its standard output
+};
+
+running_program start_program(const std::string& executable, const std::vector<std::string>& arguments);
+
+// Reads from `fd` until `text` has `size` characters, the pipe ends, or
+// `seconds` pass without data.
+void read_until(int fd, std::string& text, std::size_t size, int seconds);
+
+// Writes all of `bytes`, or stops where the reader has gone.
+void write_all(int fd, const std::string& bytes);
+
+// Waits for the program to end and returns its exit status.
+int wait_for(const running_program& program);
+
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& contents);
 
