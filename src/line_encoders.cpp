@@ -121,45 +121,64 @@ __attribute__((target("ssse3"))) char* encode_lines_ssse3(const unsigned char* b
     return text;
 }
 
-// The same layout as encode_line_ssse3, for two lines at once: the first in
-// the low 128-bit lane, the second in the high one, as the byte shuffles work
-// within lanes. Reads 28 bytes and writes line_text_size + 80 characters.
-__attribute__((target("avx2"))) inline void encode_two_lines_avx2(const unsigned char* bytes, char* text)
+// With 32-byte registers a line's text is three pieces (96 characters).
+// Both 128-bit lanes hold the same 12 bytes, so each lane's shuffles can pick
+// any of them: the digits of byte k are taken from the hexadecimal digit of
+// its high nibble and of its low nibble, at index k (0x80 selects zero).
+struct wide_line_layout {
+    std::array<std::array<unsigned char, 32>, 3> punctuation{};
+    std::array<std::array<unsigned char, 32>, 3> high_digit_of{};
+    std::array<std::array<unsigned char, 32>, 3> low_digit_of{};
+};
+
+constexpr wide_line_layout make_wide_line_layout()
+{
+    wide_line_layout wide{};
+    for (std::size_t position = 0; position < 96; ++position) {
+        const std::size_t piece = position / 32;
+        const std::size_t at = position % 32;
+        const std::size_t element = (position - 4) / 6;
+        const std::size_t offset = (position - 4) % 6;
+        const bool digit = position >= 4 && position < line_text_size && (offset == 2 || offset == 3);
+        wide.high_digit_of[piece][at] = digit && offset == 2 ? static_cast<unsigned char>(element) : 0x80;
+        wide.low_digit_of[piece][at] = digit && offset == 3 ? static_cast<unsigned char>(element) : 0x80;
+        if (position < line_text_size && !digit)
+            wide.punctuation[piece][at] = layout.punctuation[position / 16][position % 16];
+    }
+    return wide;
+}
+
+alignas(32) constexpr wide_line_layout wide_layout = make_wide_line_layout();
+
+__attribute__((target("avx2"))) inline __m256i load(const std::array<unsigned char, 32>& bytes)
+{
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes.data()));
+}
+
+// Encodes the 12 bytes at `bytes` into the line's text at `text`. Reads 16
+// bytes and writes 96 characters: callers leave room on both sides.
+__attribute__((target("avx2"))) inline void encode_line_avx2(const unsigned char* bytes, char* text)
 {
     const __m256i digits = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hex_digits)));
     const __m256i nibble = _mm256_set1_epi8(0x0f);
-    const __m256i value =
-        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes))),
-                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + bytes_per_line)), 1);
-    const __m256i high_nibbles = _mm256_and_si256(_mm256_srli_epi16(value, 4), nibble);
-    const __m256i low_nibbles = _mm256_and_si256(value, nibble);
-    const __m256i low = _mm256_shuffle_epi8(digits, _mm256_unpacklo_epi8(high_nibbles, low_nibbles));
-    const __m256i high = _mm256_shuffle_epi8(digits, _mm256_unpackhi_epi8(high_nibbles, low_nibbles));
-    __m256i pieces[5];
-    for (int piece = 0; piece < 5; ++piece) {
-        __m256i chars = _mm256_broadcastsi128_si256(load(layout.punctuation[piece]));
-        if (piece <= 3)
-            chars = _mm256_or_si256(
-                chars, _mm256_shuffle_epi8(low, _mm256_broadcastsi128_si256(load(layout.from_low[piece]))));
-        if (piece >= 3)
-            chars = _mm256_or_si256(
-                chars, _mm256_shuffle_epi8(high, _mm256_broadcastsi128_si256(load(layout.from_high[piece]))));
-        pieces[piece] = chars;
+    const __m256i value = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+    const __m256i high = _mm256_shuffle_epi8(digits, _mm256_and_si256(_mm256_srli_epi16(value, 4), nibble));
+    const __m256i low = _mm256_shuffle_epi8(digits, _mm256_and_si256(value, nibble));
+    for (int piece = 0; piece < 3; ++piece) {
+        const __m256i chars = _mm256_or_si256(
+            load(wide_layout.punctuation[piece]),
+            _mm256_or_si256(_mm256_shuffle_epi8(high, load(wide_layout.high_digit_of[piece])),
+                            _mm256_shuffle_epi8(low, load(wide_layout.low_digit_of[piece]))));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(text + 32 * piece), chars);
     }
-    // The first line's last piece runs into the second line: store it first.
-    for (int piece = 0; piece < 5; ++piece)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 16 * piece), _mm256_castsi256_si128(pieces[piece]));
-    for (int piece = 0; piece < 5; ++piece)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + line_text_size + 16 * piece),
-                         _mm256_extracti128_si256(pieces[piece], 1));
 }
 
 __attribute__((target("avx2"))) char* encode_lines_avx2(const unsigned char* bytes, std::size_t lines, char* text)
 {
-    // Pairs of lines while a third follows, to take what they read and write
-    // past their own; the last one or two go to the encoder that ends safely.
-    for (; lines > 2; lines -= 2, bytes += 2 * bytes_per_line, text += 2 * line_text_size)
-        encode_two_lines_avx2(bytes, text);
+    // All lines but the last read into the next line's bytes and write into
+    // the next line's text; the last goes to the encoder that ends safely.
+    for (; lines > 1; --lines, bytes += bytes_per_line, text += line_text_size)
+        encode_line_avx2(bytes, text);
     return encode_lines_ssse3(bytes, lines, text);
 }
 

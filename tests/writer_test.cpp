@@ -89,7 +89,7 @@ TEST_P(each_encoder, matches_model_on_random_data_and_chunking)
     std::vector<std::size_t> sizes;
     for (std::size_t base = 0; base <= 120; base += 12)
         sizes.insert(sizes.end(), {base, base + 1, base + 11});
-    for (const std::size_t block : {32760u, 65520u, 98304u})
+    for (const std::size_t block : {32760u, 65520u, 131040u})
         sizes.insert(sizes.end(), {block - 13, block - 1, block, block + 1, block + 12, block + 25});
     for (const std::size_t size : sizes) {
         for (const std::size_t largest_chunk : {1u, 7u, 5000u, 70000u}) {
