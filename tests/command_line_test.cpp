@@ -1,55 +1,12 @@
-#include "process.h"
+#include "command_line_fixture.h"
 #include "text_model.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 namespace {
-
-const std::string usage_for(const std::string& name)
-{
-    return "Usage: " + name +
-           " [infile] [outfile]\n"
-           "\tIf [infile] is not specified stdin is used.\n"
-           "\tIf [outfile] is not specified stdout is used.\n";
-}
-
-// Each test gets a fresh folder to work in, and runs the program from it.
-class command_line : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/hexinit-e2e-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder_);
-    }
-
-    static std::string program() { return HEXINIT_EXECUTABLE; }
-
-    run_result run(std::vector<std::string> arguments, run_options options = {})
-    {
-        arguments.insert(arguments.begin(), "hexinit");
-        options.arguments = std::move(arguments);
-        return run_program(program(), options);
-    }
-
-    fs::path folder_;
-    fs::path previous_;
-};
 
 const std::string sample = "\x00\x01\x0a\x0d\x1a\xff some bytes, then a line \n and more"s;
 
@@ -67,7 +24,9 @@ TEST_F(command_line, converts_standard_input_to_standard_output)
 // the program waits for more.
 TEST_F(command_line, shows_output_as_standard_input_arrives)
 {
-    const running_program running = start_program(program(), {"hexinit"});
+    run_options options;
+    options.arguments = {"hexinit"};
+    const running_program running = start_program(program(), options);
     std::string sent;
     std::string text;
     for (const std::string piece : {"abc", "defghijklmn"}) {
@@ -80,7 +39,7 @@ TEST_F(command_line, shows_output_as_standard_input_arrives)
     read_until(running.output, text, model_text(sent).size(), 10);
     close(running.output);
     EXPECT_EQ(text, model_text(sent));
-    EXPECT_EQ(wait_for(running), 0);
+    EXPECT_EQ(wait_for(running).status, 0);
 }
 
 TEST_F(command_line, converts_a_file_to_standard_output_or_to_a_file)

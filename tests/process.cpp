@@ -24,6 +24,58 @@ std::string temporary_path(const char* what)
     return pattern;
 }
 
+// What is handed to exec: built before the fork, as the child may only
+// make async-signal-safe calls.
+struct exec_vectors {
+    std::string path;
+    std::vector<std::string> strings;
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+};
+
+exec_vectors exec_vectors_for(const std::string& executable, const run_options& options)
+{
+    exec_vectors vectors;
+    std::vector<std::string> arguments = options.command_prefix;
+    vectors.path = arguments.empty() ? executable : arguments.front();
+    if (!arguments.empty()) {
+        arguments.push_back(executable);
+        // The prefix command runs the executable by its path, named as asked.
+        arguments.insert(arguments.end(), options.arguments.begin() + (options.arguments.empty() ? 0 : 1),
+                         options.arguments.end());
+    } else if (!options.empty_argument_vector) {
+        arguments = options.arguments;
+    }
+    // This process's environment, less the variables that the options set.
+    std::vector<std::string> environment = options.environment;
+    const auto set_by_options = [&](const std::string& entry) {
+        for (const std::string& setting : options.environment) {
+            if (entry.compare(0, setting.find('=') + 1, setting, 0, setting.find('=') + 1) == 0)
+                return true;
+        }
+        return false;
+    };
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!set_by_options(*entry))
+            environment.emplace_back(*entry);
+    }
+
+    vectors.strings = arguments;
+    vectors.strings.insert(vectors.strings.end(), environment.begin(), environment.end());
+    for (std::size_t i = 0; i < vectors.strings.size(); ++i)
+        (i < arguments.size() ? vectors.argv : vectors.envp).push_back(vectors.strings[i].data());
+    vectors.argv.push_back(nullptr);
+    vectors.envp.push_back(nullptr);
+    return vectors;
+}
+
+void ignore_pipe_signal_in_tests()
+{
+    // A program that stops reading early must not kill the test with SIGPIPE.
+    static const bool ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    (void)ignored;
+}
+
 } // namespace
 
 void write_all(int fd, const std::string& bytes)
@@ -53,26 +105,18 @@ void write_file(const std::string& path, const std::string& contents)
 
 run_result run_program(const std::string& executable, const run_options& options)
 {
-    // A program that stops reading early must not kill the test with SIGPIPE.
-    static const bool pipe_signal_ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
-    (void)pipe_signal_ignored;
+    ignore_pipe_signal_in_tests();
     const std::string output_path = options.output_file.value_or(temporary_path("standard output"));
     const std::string errors_path = temporary_path("standard error");
     int input_pipe[2];
     if (pipe2(input_pipe, O_CLOEXEC) != 0)
         throw std::runtime_error("cannot create a pipe");
 
-    std::vector<char*> argv;
-    if (!options.empty_argument_vector) {
-        for (const std::string& argument : options.arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-
+    exec_vectors vectors = exec_vectors_for(executable, options);
     const pid_t child = fork();
     if (child == 0) {
         // Only async-signal-safe calls from here to exec.
-        std::signal(SIGPIPE, SIG_DFL);
+        std::signal(SIGPIPE, options.ignore_pipe_signal ? SIG_IGN : SIG_DFL);
         // Standard input last, so that a closed one is not reused by the opens.
         if (options.close_output)
             close(1);
@@ -85,7 +129,7 @@ run_result run_program(const std::string& executable, const run_options& options
             dup2(open(options.input_file->c_str(), O_RDONLY | O_CLOEXEC), 0);
         else
             dup2(input_pipe[0], 0);
-        execv(executable.c_str(), argv.data());
+        execve(vectors.path.c_str(), vectors.argv.data(), vectors.envp.data());
         _exit(127);
     }
     close(input_pipe[0]);
@@ -93,38 +137,35 @@ run_result run_program(const std::string& executable, const run_options& options
         write_all(input_pipe[1], options.input);
         close(input_pipe[1]);
     });
-    int wait_status = 0;
-    waitpid(child, &wait_status, 0);
+    run_result result = wait_for(running_program{child, -1, -1, errors_path});
     feeder.join();
-
-    run_result result;
-    result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
     if (!options.output_file) {
         result.output = read_file(output_path);
         unlink(output_path.c_str());
     }
-    result.errors = read_file(errors_path);
-    unlink(errors_path.c_str());
     return result;
 }
 
-running_program start_program(const std::string& executable, const std::vector<std::string>& arguments)
+running_program start_program(const std::string& executable, const run_options& options)
 {
+    ignore_pipe_signal_in_tests();
     int input_pipe[2];
     int output_pipe[2];
     if (pipe2(input_pipe, O_CLOEXEC) != 0 || pipe2(output_pipe, O_CLOEXEC) != 0)
         throw std::runtime_error("cannot create a pipe");
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    exec_vectors vectors = exec_vectors_for(executable, options);
     running_program program;
+    program.errors_path = temporary_path("standard error");
     program.pid = fork();
     if (program.pid == 0) {
-        std::signal(SIGPIPE, SIG_DFL);
-        dup2(input_pipe[0], 0);
+        std::signal(SIGPIPE, options.ignore_pipe_signal ? SIG_IGN : SIG_DFL);
+        if (options.input_file)
+            dup2(open(options.input_file->c_str(), O_RDONLY | O_CLOEXEC), 0);
+        else
+            dup2(input_pipe[0], 0);
         dup2(output_pipe[1], 1);
-        execv(executable.c_str(), argv.data());
+        dup2(open(program.errors_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC), 2);
+        execve(vectors.path.c_str(), vectors.argv.data(), vectors.envp.data());
         _exit(127);
     }
     close(input_pipe[0]);
@@ -148,9 +189,14 @@ void read_until(int fd, std::string& text, std::size_t size, int seconds)
     }
 }
 
-int wait_for(const running_program& program)
+run_result wait_for(const running_program& program)
 {
     int wait_status = 0;
     waitpid(program.pid, &wait_status, 0);
-    return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    run_result result;
+    result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    result.signal = WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
+    result.errors = read_file(program.errors_path);
+    unlink(program.errors_path.c_str());
+    return result;
 }

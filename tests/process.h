@@ -15,10 +15,14 @@ struct run_options {
     bool close_input = false;
     bool close_output = false;
     bool empty_argument_vector = false;  // run with argc == 0
+    bool ignore_pipe_signal = false;     // start it with SIGPIPE ignored
+    std::vector<std::string> environment;  // NAME=value entries added to this process's
+    std::vector<std::string> command_prefix;  // run the executable through this, for example setpriv
 };
 
 struct run_result {
     int status = -1;  // exit status, or -1 if killed by a signal
+    int signal = 0;   // the signal that ended it, if any
     std::string output;
     std::string errors;
 };
@@ -32,9 +36,10 @@ struct running_program {
     int pid = -1;
     int input = -1;   // write end of its standard input
     int output = -1;  // read end of its standard output
+    std::string errors_path;  // where its standard error goes
 };
 
-running_program start_program(const std::string& executable, const std::vector<std::string>& arguments);
+running_program start_program(const std::string& executable, const run_options& options);
 
 // Reads from `fd` until `text` has `size` characters, the pipe ends, or
 // `seconds` pass without data.
@@ -43,8 +48,9 @@ void read_until(int fd, std::string& text, std::size_t size, int seconds);
 // Writes all of `bytes`, or stops where the reader has gone.
 void write_all(int fd, const std::string& bytes);
 
-// Waits for the program to end and returns its exit status.
-int wait_for(const running_program& program);
+// Waits for the program to end and returns how it ended, with what it
+// wrote on standard error.
+run_result wait_for(const running_program& program);
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& contents);

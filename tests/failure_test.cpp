@@ -1,0 +1,132 @@
+// Failures that the operating system gives only in particular conditions:
+// permissions, a reader that goes away, and (through a preloaded library
+// that injects them) read, write and close errors part-way through a run.
+#include "command_line_fixture.h"
+#include "text_model.h"
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+std::string counting_text(std::size_t size)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < size; ++i)
+        bytes.push_back(static_cast<char>(i * 7));
+    return bytes;
+}
+
+TEST_F(command_line, unreadable_input_and_unwritable_output_are_reported)
+{
+    const std::string bytes = counting_text(40);
+    write_file("in.bin", bytes);
+    write_file("secret.bin", bytes);
+    write_file("locked.txt", "keep");
+    fs::permissions("secret.bin", fs::perms::owner_write);
+    fs::permissions("locked.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    run_options unprivileged;
+    if (geteuid() == 0) {
+        // Permissions do not stop root: run the program as nobody.
+        fs::permissions(folder_, fs::perms::all, fs::perm_options::add);
+        unprivileged.command_prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        if (!fs::exists("/usr/bin/setpriv") || run({"-h"}, unprivileged).status != 0)
+            GTEST_SKIP() << "running as root, and cannot run the program as an unprivileged user "
+                            "(setpriv missing, or the build folder not readable by others)";
+    }
+    const run_result unreadable = run({"secret.bin"}, unprivileged);
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_EQ(unreadable.output, "");
+    EXPECT_EQ(unreadable.errors, "hexinit: secret.bin: Permission denied\n");
+
+    const run_result unwritable = run({"in.bin", "locked.txt"}, unprivileged);
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_EQ(unwritable.errors, "hexinit: locked.txt: Permission denied\n");
+    EXPECT_EQ(read_file("locked.txt"), "keep");
+}
+
+// Reading endless input, the program ends once its reader has gone: killed
+// by SIGPIPE as usual, or, where SIGPIPE is ignored, by reporting the error.
+TEST_F(command_line, ends_when_the_reader_goes_away)
+{
+    for (const bool ignore_pipe_signal : {false, true}) {
+        run_options options;
+        options.arguments = {"hexinit"};
+        options.input_file = "/dev/zero";
+        options.ignore_pipe_signal = ignore_pipe_signal;
+        const running_program running = start_program(program(), options);
+        std::string text;
+        read_until(running.output, text, 100, 10);
+        close(running.output);
+        close(running.input);
+        const run_result result = wait_for(running);
+        EXPECT_EQ(text.substr(0, 14), "{\n\t0x00, 0x00,");
+        if (ignore_pipe_signal) {
+            EXPECT_EQ(result.status, 2);
+            EXPECT_EQ(result.errors, "hexinit: standard output: Broken pipe\n");
+        } else {
+            EXPECT_EQ(result.signal, SIGPIPE);
+        }
+    }
+}
+
+class injected_failure : public command_line {
+protected:
+    // Runs with the failure injected: `setting` is one of the library's variables.
+    run_result run_failing(const std::string& setting, std::vector<std::string> arguments)
+    {
+        run_options options;
+        options.environment = {"LD_PRELOAD=" FAULT_INJECTION_LIBRARY, setting,
+                               // A sanitized build accepts a library loaded before its runtime.
+                               "ASAN_OPTIONS=verify_asan_link_order=0:halt_on_error=1:abort_on_error=1"};
+        return run(std::move(arguments), options);
+    }
+};
+
+// A read that fails part-way ends the list after the bytes read before it,
+// closes it, and fails.
+TEST_F(injected_failure, read_error_part_way_closes_the_list_and_fails)
+{
+    const std::string bytes = counting_text(100);
+    write_file("in.bin", bytes);
+    for (const std::size_t good_bytes : {0u, 1u, 30u}) {
+        const std::string setting = "HEXINIT_FAIL_READ_AFTER=" + std::to_string(good_bytes);
+        const run_result result = run_failing(setting, {"in.bin"});
+        EXPECT_EQ(result.status, 2) << setting;
+        EXPECT_EQ(result.output, model_text(bytes.substr(0, good_bytes))) << setting;
+        EXPECT_EQ(result.errors, "hexinit: in.bin: Input/output error\n") << setting;
+    }
+}
+
+// Writes that fail at once or part-way, to a file or to standard output,
+// and a close that fails after every write succeeded, are all reported.
+TEST_F(injected_failure, write_and_close_errors_are_reported)
+{
+    const std::string bytes = counting_text(5000);
+    const std::string text = model_text(bytes);
+    write_file("in.bin", bytes);
+    const struct {
+        std::string setting;
+        std::vector<std::string> arguments;
+        std::string written;
+        std::string errors;
+    } cases[] = {
+        {"HEXINIT_FAIL_WRITE_AFTER=0", {"in.bin", "out.txt"}, "", "hexinit: out.txt: No space left on device\n"},
+        {"HEXINIT_FAIL_WRITE_AFTER=1000", {"in.bin", "out.txt"}, text.substr(0, 1000),
+         "hexinit: out.txt: No space left on device\n"},
+        {"HEXINIT_FAIL_WRITE_AFTER=1000", {"in.bin"}, text.substr(0, 1000),
+         "hexinit: standard output: No space left on device\n"},
+        {"HEXINIT_FAIL_CLOSE=1", {"in.bin", "out.txt"}, text, "hexinit: out.txt: Input/output error\n"},
+        {"HEXINIT_FAIL_CLOSE=1", {"in.bin"}, text, "hexinit: standard output: Input/output error\n"},
+    };
+    for (const auto& c : cases) {
+        fs::remove("out.txt");
+        const run_result result = run_failing(c.setting, c.arguments);
+        EXPECT_EQ(result.status, 2) << c.setting;
+        EXPECT_EQ(c.arguments.size() == 2 ? read_file("out.txt") : result.output, c.written) << c.setting;
+        EXPECT_EQ(result.errors, c.errors) << c.setting;
+    }
+}
+
+} // namespace
