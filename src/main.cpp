@@ -60,7 +60,9 @@ int convert(const char* input_path, const char* output_path)
         report_failure(output_name, "input and output are the same file");
         return 2;
     }
-    if (!empty_output_file(output)) {
+    // Only a named output is emptied: standard output is left as the caller
+    // opened it, appending to a file included.
+    if (output_path != nullptr && !empty_output_file(output)) {
         report_error(output_name, errno);
         return 2;
     }

@@ -59,6 +59,18 @@ TEST_F(command_line, converts_a_file_to_standard_output_or_to_a_file)
     EXPECT_EQ(read_file("out.txt"), model_text(sample));
 }
 
+// Standard output redirected to append to a file appends to it.
+TEST_F(command_line, appends_where_standard_output_appends)
+{
+    write_file("in.bin", sample);
+    write_file("log.txt", "earlier\n");
+    run_options appending;
+    appending.output_file = "log.txt";
+    const run_result result = run({"in.bin"}, appending);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read_file("log.txt"), "earlier\n" + model_text(sample));
+}
+
 TEST_F(command_line, created_output_has_the_usual_permissions)
 {
     write_file("in.bin", sample);

@@ -1,0 +1,133 @@
+// The Windows build, run under Wine: text-mode output with CR LF line ends,
+// raw bytes from standard input, the command line, exit statuses and
+// messages.
+#include "process.h"
+#include "text_model.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What text mode makes of a text on Windows.
+std::string with_crlf(const std::string& text)
+{
+    std::string translated;
+    for (const char c : text) {
+        if (c == '\n')
+            translated += '\r';
+        translated += c;
+    }
+    return translated;
+}
+
+const std::string usage_end = with_crlf(
+    " [infile] [outfile]\n"
+    "\tIf [infile] is not specified stdin is used.\n"
+    "\tIf [outfile] is not specified stdout is used.\n");
+
+class windows_build : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/hexinit-windows-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+    }
+    void TearDown() override
+    {
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+
+    run_result run(std::vector<std::string> arguments, std::string input = "")
+    {
+        run_options options;
+        options.command_prefix = {WINE_COMMAND};
+        options.arguments = {"hexinit.exe"};
+        options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+        options.input = std::move(input);
+        options.environment = {"WINEDEBUG=-all", "WINEDLLOVERRIDES=winedbg.exe=d"};
+        return run_program(HEXINIT_WINDOWS_EXECUTABLE, options);
+    }
+
+    fs::path folder_;
+    fs::path previous_;
+};
+
+std::string sample_bytes()
+{
+    std::string bytes = std::string("\x0d\x0a\x1a\x00\x0a\x0d", 6);
+    for (int value = 0; value < 256; ++value)
+        bytes.push_back(static_cast<char>(value));
+    return bytes;
+}
+
+TEST_F(windows_build, converts_standard_input_as_raw_bytes_to_text_mode_output)
+{
+    const std::string bytes = sample_bytes();
+    const run_result result = run({}, bytes);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, with_crlf(model_text(bytes)));
+    EXPECT_EQ(result.errors, "");
+}
+
+TEST_F(windows_build, converts_a_file_to_standard_output_and_to_a_file)
+{
+    const std::string bytes = sample_bytes();
+    write_file("in.bin", bytes);
+    const run_result to_output = run({"in.bin"});
+    EXPECT_EQ(to_output.status, 0);
+    EXPECT_EQ(to_output.output, with_crlf(model_text(bytes)));
+
+    write_file("out.txt", std::string(3000, 'z'));
+    const run_result to_file = run({"in.bin", "out.txt"});
+    EXPECT_EQ(to_file.status, 0);
+    EXPECT_EQ(to_file.output, "");
+    EXPECT_EQ(read_file("out.txt"), with_crlf(model_text(bytes)));
+}
+
+TEST_F(windows_build, help_and_too_many_arguments_print_usage)
+{
+    for (const std::string option : {"-h", "--help", "/?"}) {
+        const run_result help = run({"missing.bin", option});
+        EXPECT_EQ(help.status, 0) << option;
+        EXPECT_EQ(help.output.rfind("Usage: ", 0), 0u) << option;
+        ASSERT_GE(help.output.size(), usage_end.size()) << option;
+        EXPECT_EQ(help.output.substr(help.output.size() - usage_end.size()), usage_end) << option;
+        EXPECT_EQ(help.errors, "") << option;
+    }
+    const run_result too_many = run({"a", "b", "c"});
+    EXPECT_EQ(too_many.status, 1);
+    EXPECT_EQ(too_many.output.substr(too_many.output.size() - usage_end.size()), usage_end);
+    EXPECT_FALSE(fs::exists("b"));
+}
+
+TEST_F(windows_build, failures_are_reported_with_status_2)
+{
+    write_file("in.bin", "abc");
+    write_file("keep.txt", "keep");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string errors;
+    } cases[] = {
+        {{"missing.bin", "keep.txt"}, "hexinit: missing.bin: No such file or directory\r\n"},
+        {{"in.bin", "no/such/folder/out.txt"}, "hexinit: no/such/folder/out.txt: No such file or directory\r\n"},
+        {{"keep.txt", "keep.txt"}, "hexinit: keep.txt: input and output are the same file\r\n"},
+        {{"keep.txt", ".\\keep.txt"}, "hexinit: .\\keep.txt: input and output are the same file\r\n"},
+    };
+    for (const auto& c : cases) {
+        const run_result result = run(c.arguments);
+        EXPECT_EQ(result.status, 2) << c.arguments[0];
+        EXPECT_EQ(result.output, "") << c.arguments[0];
+        EXPECT_EQ(result.errors, c.errors) << c.arguments[0];
+    }
+    EXPECT_EQ(read_file("keep.txt"), "keep");
+}
+
+} // namespace
