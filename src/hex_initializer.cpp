@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <ios>
-#include <streambuf>
 #include <memory>
+#include <streambuf>
 
 namespace {
 

@@ -25,6 +25,21 @@ Function* real(const char* name)
     return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
 }
 
+// Cuts `size` down to what is left under `limit` (if one is set), or fails
+// with `error` once nothing is left.
+bool within_limit(long limit, long done, size_t& size, int error)
+{
+    if (limit < 0)
+        return true;
+    if (done >= limit) {
+        errno = error;
+        return false;
+    }
+    if (static_cast<long>(size) > limit - done)
+        size = static_cast<size_t>(limit - done);
+    return true;
+}
+
 long bytes_read = 0;
 long bytes_written = 0;
 bool written_to[1024] = {};
@@ -35,14 +50,8 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size)
 {
     static auto* const real_read = real<ssize_t(int, void*, size_t)>("read");
     static const long limit = limit_from("HEXINIT_FAIL_READ_AFTER");
-    if (limit >= 0) {
-        if (bytes_read >= limit) {
-            errno = EIO;
-            return -1;
-        }
-        if (static_cast<long>(size) > limit - bytes_read)
-            size = static_cast<size_t>(limit - bytes_read);
-    }
+    if (!within_limit(limit, bytes_read, size, EIO))
+        return -1;
     const ssize_t got = real_read(fd, buffer, size);
     if (got > 0)
         bytes_read += got;
@@ -55,14 +64,8 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t size)
     static const long limit = limit_from("HEXINIT_FAIL_WRITE_AFTER");
     if (fd == STDERR_FILENO)
         return real_write(fd, buffer, size);
-    if (limit >= 0) {
-        if (bytes_written >= limit) {
-            errno = ENOSPC;
-            return -1;
-        }
-        if (static_cast<long>(size) > limit - bytes_written)
-            size = static_cast<size_t>(limit - bytes_written);
-    }
+    if (!within_limit(limit, bytes_written, size, ENOSPC))
+        return -1;
     const ssize_t put = real_write(fd, buffer, size);
     if (put > 0) {
         bytes_written += put;

@@ -1,15 +1,9 @@
 // The Windows build, run under Wine: text-mode output with CR LF line ends,
 // raw bytes from standard input, the command line, exit statuses and
 // messages.
+#include "fresh_folder.h"
 #include "process.h"
 #include "text_model.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,21 +24,8 @@ const std::string usage_end = with_crlf(
     "\tIf [infile] is not specified stdin is used.\n"
     "\tIf [outfile] is not specified stdout is used.\n");
 
-class windows_build : public ::testing::Test {
+class windows_build : public in_fresh_folder {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/hexinit-windows-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
-
     run_result run(std::vector<std::string> arguments, std::string input = "")
     {
         run_options options;
@@ -55,9 +36,6 @@ protected:
         options.environment = {"WINEDEBUG=-all", "WINEDLLOVERRIDES=winedbg.exe=d"};
         return run_program(HEXINIT_WINDOWS_EXECUTABLE, options);
     }
-
-    fs::path folder_;
-    fs::path previous_;
 };
 
 std::string sample_bytes()
