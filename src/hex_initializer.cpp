@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <ios>
 #include <memory>
 #include <streambuf>
@@ -18,10 +19,10 @@ constexpr std::size_t input_block_size = bytes_per_line * 5460;
 // plus the opening brace and the closing text.
 constexpr std::size_t text_block_size = 1 + 8 * input_block_size + 3;
 
-// Called from a catch handler: marks the stream bad as the stream library
-// does for an exception from its buffer, and rethrows if the stream asks for
-// exceptions on badbit.
-void mark_bad(std::ios& stream)
+// Marks the stream bad, as the stream library does when its buffer throws,
+// and throws the buffer's exception on if the stream asks for exceptions on
+// badbit.
+void mark_bad(std::ios& stream, const std::exception_ptr& error)
 {
     const bool rethrow = (stream.exceptions() & std::ios::badbit) != 0;
     try {
@@ -29,7 +30,7 @@ void mark_bad(std::ios& stream)
     } catch (const std::ios::failure&) {
     }
     if (rethrow)
-        throw;
+        std::rethrow_exception(error);
 }
 
 // Appends to `block` what the source's buffer can give without waiting, up to
@@ -50,7 +51,7 @@ std::size_t take_ready_bytes(std::istream& source, char* block, std::size_t size
                 break;
         }
     } catch (...) {
-        mark_bad(source);
+        mark_bad(source, std::current_exception());
     }
     return size;
 }
@@ -70,7 +71,7 @@ std::size_t wait_for_bytes(std::istream& source, char* block, std::size_t capaci
         if (!at_end && buffer.in_avail() <= 0)
             size = static_cast<std::size_t>(buffer.sgetn(block, 1));
     } catch (...) {
-        mark_bad(source);
+        mark_bad(source, std::current_exception());
         return 0;
     }
     if (at_end) {
@@ -90,7 +91,7 @@ char* hand_out(std::ostream& sink, char* text, char* end)
             if (sink.rdbuf()->sputn(text, size) != size)
                 sink.setstate(std::ios::badbit);
         } catch (...) {
-            mark_bad(sink);
+            mark_bad(sink, std::current_exception());
         }
     }
     return text;

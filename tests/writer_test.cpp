@@ -181,6 +181,19 @@ TEST(writer, read_error_ends_the_list_and_leaves_the_source_bad)
     EXPECT_TRUE(source.bad());
 }
 
+// As with the stream library's own reads, a source that asks for exceptions
+// on badbit gets the buffer's exception.
+TEST(writer, read_error_is_thrown_on_when_the_source_asks)
+{
+    chunked_source source_buffer(counting_bytes(30), 4, 3);
+    source_buffer.fail_after = 5;
+    std::istream source(&source_buffer);
+    source.exceptions(std::ios::badbit);
+    std::ostringstream sink;
+    EXPECT_THROW(write_hex_initializer(source, sink), std::runtime_error);
+    EXPECT_TRUE(source.bad());
+}
+
 TEST(writer, failed_sink_drops_the_text_and_returns)
 {
     std::istringstream source("abc");
