@@ -76,6 +76,44 @@ void ignore_pipe_signal_in_tests()
     (void)ignored;
 }
 
+// Starts the executable with `input`, `output` and `errors` as its standard
+// streams (-1 for a closed one). The descriptors are the caller's to close.
+pid_t spawn(const std::string& executable, const run_options& options, int input, int output, int errors)
+{
+    ignore_pipe_signal_in_tests();
+    exec_vectors vectors = exec_vectors_for(executable, options);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Only async-signal-safe calls from here to exec.
+        std::signal(SIGPIPE, options.ignore_pipe_signal ? SIG_IGN : SIG_DFL);
+        const int sources[] = {input, output, errors};
+        for (int fd = 0; fd < 3; ++fd) {
+            if (sources[fd] < 0)
+                close(fd);
+            else
+                dup2(sources[fd], fd);
+        }
+        execve(vectors.path.c_str(), vectors.argv.data(), vectors.envp.data());
+        _exit(127);
+    }
+    return child;
+}
+
+int open_or_throw(const std::string& path, int flags)
+{
+    const int fd = open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + path);
+    return fd;
+}
+
+void make_pipe(int ends[2])
+{
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        throw std::runtime_error("cannot create a pipe");
+}
+
+
 } // namespace
 
 void write_all(int fd, const std::string& bytes)
@@ -103,36 +141,25 @@ void write_file(const std::string& path, const std::string& contents)
     file << contents;
 }
 
+
 run_result run_program(const std::string& executable, const run_options& options)
 {
-    ignore_pipe_signal_in_tests();
     const std::string output_path = options.output_file.value_or(temporary_path("standard output"));
     const std::string errors_path = temporary_path("standard error");
     int input_pipe[2];
-    if (pipe2(input_pipe, O_CLOEXEC) != 0)
-        throw std::runtime_error("cannot create a pipe");
+    make_pipe(input_pipe);
+    const int input = options.close_input ? -1
+                      : options.input_file ? open_or_throw(*options.input_file, O_RDONLY)
+                                           : input_pipe[0];
+    const int output = options.close_output ? -1 : open_or_throw(output_path, O_WRONLY | O_APPEND);
+    const int errors = open_or_throw(errors_path, O_WRONLY | O_TRUNC);
 
-    exec_vectors vectors = exec_vectors_for(executable, options);
-    const pid_t child = fork();
-    if (child == 0) {
-        // Only async-signal-safe calls from here to exec.
-        std::signal(SIGPIPE, options.ignore_pipe_signal ? SIG_IGN : SIG_DFL);
-        // Standard input last, so that a closed one is not reused by the opens.
-        if (options.close_output)
-            close(1);
-        else
-            dup2(open(output_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC), 1);
-        dup2(open(errors_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC), 2);
-        if (options.close_input)
-            close(0);
-        else if (options.input_file)
-            dup2(open(options.input_file->c_str(), O_RDONLY | O_CLOEXEC), 0);
-        else
-            dup2(input_pipe[0], 0);
-        execve(vectors.path.c_str(), vectors.argv.data(), vectors.envp.data());
-        _exit(127);
-    }
+    const pid_t child = spawn(executable, options, input, output, errors);
     close(input_pipe[0]);
+    for (const int fd : {input == input_pipe[0] ? -1 : input, output, errors}) {
+        if (fd >= 0)
+            close(fd);
+    }
     std::thread feeder([&] {
         write_all(input_pipe[1], options.input);
         close(input_pipe[1]);
@@ -148,28 +175,20 @@ run_result run_program(const std::string& executable, const run_options& options
 
 running_program start_program(const std::string& executable, const run_options& options)
 {
-    ignore_pipe_signal_in_tests();
     int input_pipe[2];
     int output_pipe[2];
-    if (pipe2(input_pipe, O_CLOEXEC) != 0 || pipe2(output_pipe, O_CLOEXEC) != 0)
-        throw std::runtime_error("cannot create a pipe");
-    exec_vectors vectors = exec_vectors_for(executable, options);
+    make_pipe(input_pipe);
+    make_pipe(output_pipe);
     running_program program;
     program.errors_path = temporary_path("standard error");
-    program.pid = fork();
-    if (program.pid == 0) {
-        std::signal(SIGPIPE, options.ignore_pipe_signal ? SIG_IGN : SIG_DFL);
-        if (options.input_file)
-            dup2(open(options.input_file->c_str(), O_RDONLY | O_CLOEXEC), 0);
-        else
-            dup2(input_pipe[0], 0);
-        dup2(output_pipe[1], 1);
-        dup2(open(program.errors_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC), 2);
-        execve(vectors.path.c_str(), vectors.argv.data(), vectors.envp.data());
-        _exit(127);
-    }
+    const int input = options.input_file ? open_or_throw(*options.input_file, O_RDONLY) : input_pipe[0];
+    const int errors = open_or_throw(program.errors_path, O_WRONLY | O_TRUNC);
+    program.pid = spawn(executable, options, input, output_pipe[1], errors);
     close(input_pipe[0]);
-    close(output_pipe[1]);
+    for (const int fd : {input == input_pipe[0] ? -1 : input, output_pipe[1], errors}) {
+        if (fd >= 0)
+            close(fd);
+    }
     program.input = input_pipe[1];
     program.output = output_pipe[0];
     return program;
