@@ -35,6 +35,27 @@ char* encode_lines_plain(const unsigned char* bytes, std::size_t lines, char* te
 
 #ifdef HEXINIT_HAVE_X86_SIMD
 
+// A line's text is ", \n\t" and then twelve "0xHH, ", the last without
+// ", ". At each position stands either one of the line's 24 digits (digit 2k
+// is byte k's high nibble, 2k + 1 its low one) or fixed punctuation.
+constexpr int digit_at(std::size_t position)
+{
+    if (position < 4 || position >= line_text_size)
+        return -1;
+    const std::size_t offset = (position - 4) % 6;
+    return offset == 2 || offset == 3 ? static_cast<int>(2 * ((position - 4) / 6) + offset - 2) : -1;
+}
+
+constexpr unsigned char punctuation_at(std::size_t position)
+{
+    if (position >= line_text_size || digit_at(position) >= 0)
+        return 0;
+    if (position < 4)
+        return static_cast<unsigned char>(", \n\t"[position]);
+    const std::size_t offset = (position - 4) % 6;
+    return static_cast<unsigned char>("0x, "[offset < 2 ? offset : offset - 2]);
+}
+
 // The text of one line is built in five 16-byte pieces (80 bytes, of which the
 // first line_text_size are kept). Each piece is the fixed punctuation ORed with
 // digits shuffled out of two registers: `low` holds the 16 digits of bytes 0-7,
@@ -47,28 +68,14 @@ struct line_layout {
 
 constexpr line_layout make_line_layout()
 {
-    constexpr char separator_and_break[] = ", \n\t";
     line_layout layout{};
     for (std::size_t position = 0; position < 80; ++position) {
-        auto& punctuation = layout.punctuation[position / 16][position % 16];
-        auto& from_low = layout.from_low[position / 16][position % 16];
-        auto& from_high = layout.from_high[position / 16][position % 16];
-        from_low = from_high = 0x80;
-        if (position >= line_text_size)
-            continue;
-        if (position < 4) {
-            punctuation = static_cast<unsigned char>(separator_and_break[position]);
-            continue;
-        }
-        // Each element is "0xHH, ": six characters, the last element without ", ".
-        const std::size_t element = (position - 4) / 6;
-        const std::size_t offset = (position - 4) % 6;
-        if (offset == 2 || offset == 3) {
-            const std::size_t digit = 2 * element + offset - 2;
-            (digit < 16 ? from_low : from_high) = static_cast<unsigned char>(digit % 16);
-        } else {
-            punctuation = static_cast<unsigned char>("0x, "[offset < 2 ? offset : offset - 2]);
-        }
+        const int digit = digit_at(position);
+        layout.punctuation[position / 16][position % 16] = punctuation_at(position);
+        layout.from_low[position / 16][position % 16] =
+            digit >= 0 && digit < 16 ? static_cast<unsigned char>(digit) : 0x80;
+        layout.from_high[position / 16][position % 16] =
+            digit >= 16 ? static_cast<unsigned char>(digit - 16) : 0x80;
     }
     return layout;
 }
@@ -135,15 +142,11 @@ constexpr wide_line_layout make_wide_line_layout()
 {
     wide_line_layout wide{};
     for (std::size_t position = 0; position < 96; ++position) {
-        const std::size_t piece = position / 32;
-        const std::size_t at = position % 32;
-        const std::size_t element = (position - 4) / 6;
-        const std::size_t offset = (position - 4) % 6;
-        const bool digit = position >= 4 && position < line_text_size && (offset == 2 || offset == 3);
-        wide.high_digit_of[piece][at] = digit && offset == 2 ? static_cast<unsigned char>(element) : 0x80;
-        wide.low_digit_of[piece][at] = digit && offset == 3 ? static_cast<unsigned char>(element) : 0x80;
-        if (position < line_text_size && !digit)
-            wide.punctuation[piece][at] = layout.punctuation[position / 16][position % 16];
+        const int digit = digit_at(position);
+        const auto byte = static_cast<unsigned char>(digit / 2);
+        wide.punctuation[position / 32][position % 32] = punctuation_at(position);
+        wide.high_digit_of[position / 32][position % 32] = digit >= 0 && digit % 2 == 0 ? byte : 0x80;
+        wide.low_digit_of[position / 32][position % 32] = digit >= 0 && digit % 2 == 1 ? byte : 0x80;
     }
     return wide;
 }
