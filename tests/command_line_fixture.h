@@ -3,19 +3,12 @@
 
 #include "fresh_folder.h"
 #include "process.h"
+#include "text_model.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-inline std::string usage_for(const std::string& name)
-{
-    return "Usage: " + name +
-           " [infile] [outfile]\n"
-           "\tIf [infile] is not specified stdin is used.\n"
-           "\tIf [outfile] is not specified stdout is used.\n";
-}
 
 class command_line : public in_fresh_folder {
 protected:

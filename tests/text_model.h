@@ -25,6 +25,15 @@ inline std::string model_text(const std::string& bytes)
     return text.str();
 }
 
+// The usage text, for the program started by `name`.
+inline std::string usage_for(const std::string& name)
+{
+    return "Usage: " + name +
+           " [infile] [outfile]\n"
+           "\tIf [infile] is not specified stdin is used.\n"
+           "\tIf [outfile] is not specified stdout is used.\n";
+}
+
 inline std::string random_bytes(std::size_t size, std::mt19937_64& random)
 {
     std::string bytes(size, '\0');

@@ -19,10 +19,9 @@ std::string with_crlf(const std::string& text)
     return translated;
 }
 
-const std::string usage_end = with_crlf(
-    " [infile] [outfile]\n"
-    "\tIf [infile] is not specified stdin is used.\n"
-    "\tIf [outfile] is not specified stdout is used.\n");
+// The usage text after "Usage: " and the program's name, which Wine passes
+// as a Windows path.
+const std::string usage_end = with_crlf(usage_for("")).substr(std::string("Usage: ").size());
 
 class windows_build : public in_fresh_folder {
 protected:
