@@ -73,14 +73,17 @@ TEST_F(command_line, ends_when_the_reader_goes_away)
 
 class injected_failure : public command_line {
 protected:
-    // Runs with the failure injected: `setting` is one of the library's variables.
+    // Runs the dynamically linked copy of the program with the failure
+    // injected: `setting` is one of the library's variables.
     run_result run_failing(const std::string& setting, std::vector<std::string> arguments)
     {
         run_options options;
+        arguments.insert(arguments.begin(), "hexinit");
+        options.arguments = std::move(arguments);
         options.environment = {"LD_PRELOAD=" FAULT_INJECTION_LIBRARY, setting,
                                // A sanitized build accepts a library loaded before its runtime.
                                "ASAN_OPTIONS=verify_asan_link_order=0:halt_on_error=1:abort_on_error=1"};
-        return run(std::move(arguments), options);
+        return run_program(PRELOADABLE_EXECUTABLE, options);
     }
 };
 
