@@ -1,69 +1,124 @@
 #!/usr/bin/env bash
 # Whole-process comparison of hexinit with xxd -i and with the floors of
-# moving text of the same size: cp of a file, and cat | cat through pipes.
-# Runs alternate between the commands, and each is quoted by its median.
+# moving text of the same size, in one run:
+# - small files, file -> file, as a build converts its assets (one process
+#   per file): against xxd -i and a static C program that copies the text;
+# - a large file to the null device, to a file and through pipes: against
+#   xxd -i, cp of the text, and cat | cat of the text;
+# - where MinGW-w64 and Wine are present and a Windows build is given, the
+#   same large file -> file and standard input -> standard output under Wine,
+#   against a binary-mode copy of the text built with MinGW.
+# Runs alternate between the commands of a row group, and each is quoted by
+# its median.
 #
-# usage: bench/compare.sh [hexinit-binary] [input-MiB] [runs]
+# usage: bench/compare.sh [hexinit] [large-MiB] [runs] [hexinit.exe]
 set -euo pipefail
 
+here=$(cd "$(dirname "$0")" && pwd)
 hexinit=$(realpath "${1:-build/hexinit}")
 mebibytes=${2:-64}
 runs=${3:-11}
+windows_hexinit=${4:-}
+[ -n "$windows_hexinit" ] && windows_hexinit=$(realpath "$windows_hexinit")
 work=$(mktemp -d "${TMPDIR:-/tmp}/hexinit-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
+cc -O2 -static -o copy_floor "$here/copy_floor.c"
+
+# Runs the commands (a bash array named by $1) in turn, $2 times each,
+# and leaves each one's median in microseconds in the array medians.
+time_alternating() {
+  local -n commands_ref=$1
+  local rounds=$2 i run start end
+  local -a times=()
+  for ((run = 0; run < rounds; run++)); do
+    for i in "${!commands_ref[@]}"; do
+      rm -f out.txt
+      start=$EPOCHREALTIME
+      eval "${commands_ref[$i]}"
+      end=$EPOCHREALTIME
+      times[$i]+="$(( ${end/./} - ${start/./} )) "
+    done
+  done
+  medians=()
+  for i in "${!commands_ref[@]}"; do
+    medians[$i]=$(tr ' ' '\n' <<< "${times[$i]}" | grep . | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+  done
+}
+ms() { awk -v us="$1" 'BEGIN { printf "%.3f", us / 1000 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(uname -sr)"
+echo
+
+echo "Small files, file -> file (median of $((runs * 20)) alternating runs):"
+echo
+echo "| input | hexinit (ms) | xxd -i (ms) | static C copy of the text (ms) | hexinit / copy | hexinit / xxd -i |"
+echo "|---|---:|---:|---:|---:|---:|"
+for size in 1 1024 4096 65536 1048576; do
+  head -c "$size" /dev/urandom > small.bin
+  "$hexinit" small.bin small.txt
+  small_commands=(
+    "'$hexinit' small.bin out.txt"
+    "xxd -i small.bin > out.txt"
+    "./copy_floor small.txt out.txt"
+  )
+  time_alternating small_commands $((runs * 20))
+  echo "| $size B | $(ms "${medians[0]}") | $(ms "${medians[1]}") | $(ms "${medians[2]}") | $(ratio "${medians[0]}" "${medians[2]}") | $(ratio "${medians[0]}" "${medians[1]}") |"
+done
+echo
+
 head -c "${mebibytes}M" /dev/urandom > input.bin
 "$hexinit" input.bin text.txt   # a file of the output's size, for the floors
 input_bytes=$(stat -c %s input.bin)
-text_bytes=$(stat -c %s text.txt)
-
 names=("hexinit file -> /dev/null" "hexinit file -> file" "hexinit pipe -> pipe"
        "xxd -i file -> /dev/null" "cp floor (text size)" "cat | cat floor (text size)")
-commands=(
+large_commands=(
   "'$hexinit' input.bin > /dev/null"
   "'$hexinit' input.bin out.txt"
   "cat input.bin | '$hexinit' | cat > /dev/null"
   "xxd -i input.bin > /dev/null"
-  "cp text.txt copy.txt"
+  "cp text.txt out.txt"
   "cat text.txt | cat > /dev/null"
 )
-
-declare -A times
-for ((run = 0; run < runs; run++)); do
-  for i in "${!commands[@]}"; do
-    rm -f out.txt copy.txt
-    start=$(date +%s%N)
-    eval "${commands[$i]}"
-    end=$(date +%s%N)
-    times[$i]+="$(( (end - start) / 1000 )) "
-  done
-done
-
-median() { tr ' ' '\n' | grep . | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-declare -A medians
-for i in "${!commands[@]}"; do
-  medians[$i]=$(echo "${times[$i]}" | median)
-done
-
-echo "input: $mebibytes MiB of random bytes ($input_bytes bytes), text: $text_bytes bytes; median of $runs runs"
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(uname -sr)"
+time_alternating large_commands "$runs"
+echo "$mebibytes MiB of random input, $(stat -c %s text.txt) bytes of text (median of $runs alternating runs):"
 echo
-printf '| %-28s | %12s | %14s |\n' "command" "median (ms)" "input MB/s"
-printf '|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..30})" "$(printf -- '-%.0s' {1..14})" "$(printf -- '-%.0s' {1..16})"
-for i in "${!commands[@]}"; do
+echo "| command | median (ms) | input MB/s |"
+echo "|---|---:|---:|"
+for i in "${!large_commands[@]}"; do
   awk -v name="${names[$i]}" -v us="${medians[$i]}" -v bytes="$input_bytes" \
-    'BEGIN { printf "| %-28s | %12.1f | %14.0f |\n", name, us / 1000, bytes / us }'
+    'BEGIN { printf "| %s | %.1f | %.0f |\n", name, us / 1000, bytes / us }'
 done
 echo
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo "hexinit file -> /dev/null is $(ratio "${medians[3]}" "${medians[0]}")× as fast as xxd -i"
-echo "hexinit file -> file takes $(ratio "${medians[1]}" "${medians[4]}")× the cp floor"
-echo "hexinit pipe -> pipe takes $(ratio "${medians[2]}" "${medians[5]}")× the cat | cat floor"
+echo "hexinit file -> /dev/null is $(ratio "${medians[3]}" "${medians[0]}")x as fast as xxd -i;" \
+     "file -> file takes $(ratio "${medians[1]}" "${medians[4]}")x the cp floor;" \
+     "pipe -> pipe takes $(ratio "${medians[2]}" "${medians[5]}")x the cat | cat floor."
 
 peak_kib() { /usr/bin/time -f %M "$hexinit" "$1" 2>&1 > /dev/null | tail -n 1; }
 head -c 1M /dev/urandom > small.bin
 truncate -s 1G large.bin   # sparse: read as zeros, never written to disk
-small=$(peak_kib small.bin)
-large=$(peak_kib large.bin)
-echo "peak resident memory: $small KiB at 1 MiB of input, $large KiB at 1 GiB (difference $((large - small)) KiB)"
+echo "Peak resident memory: $(peak_kib small.bin) KiB at 1 MiB of input, $(peak_kib large.bin) KiB at 1 GiB."
+rm -f large.bin
+
+if [ -n "$windows_hexinit" ] && command -v x86_64-w64-mingw32-gcc > /dev/null && command -v wine > /dev/null; then
+  x86_64-w64-mingw32-gcc -O2 -static -o copy_floor.exe "$here/copy_floor.c"
+  export WINEDEBUG=-all
+  # The text as the Windows build writes it, with CR LF line ends.
+  wine "$windows_hexinit" input.bin windows.txt
+  windows_commands=(
+    "wine '$windows_hexinit' input.bin out.txt"
+    "wine ./copy_floor.exe windows.txt out.txt"
+    "wine '$windows_hexinit' < input.bin > out.txt"
+  )
+  time_alternating windows_commands "$runs"
+  echo
+  echo "Under Wine, $mebibytes MiB of random input (median of $runs alternating runs):"
+  echo
+  echo "| command | median (ms) | / binary copy |"
+  echo "|---|---:|---:|"
+  echo "| hexinit.exe file -> file | $(ms "${medians[0]}") | $(ratio "${medians[0]}" "${medians[1]}") |"
+  echo "| hexinit.exe stdin -> stdout (files) | $(ms "${medians[2]}") | $(ratio "${medians[2]}" "${medians[1]}") |"
+  echo "| binary _write copy of the text | $(ms "${medians[1]}") | 1.00 |"
+fi

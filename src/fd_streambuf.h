@@ -1,7 +1,8 @@
 #ifndef HEXINIT_FD_STREAMBUF_H
 #define HEXINIT_FD_STREAMBUF_H
 
-#include <array>
+#include <cstddef>
+#include <memory>
 #include <streambuf>
 
 // Stream buffers over a file descriptor that keep the reason of a failed
@@ -25,14 +26,26 @@ private:
 
     int fd_;
     int error_ = 0;
-    std::array<char, 64 * 1024> buffer_{};
+    // Filled by each read before use, so left uninitialised. Whole lines of
+    // input, so that a full read is never split into a block and a fragment.
+    char buffer_[12 * 5460];
 };
 
-// Writes straight through: its callers hand over large blocks. After a failed
-// write it accepts nothing more; error() tells why.
+// Copies `size` characters of text from `text` to `out`, each line feed
+// preceded by a carriage return, and returns the end of what it wrote (at
+// most twice `size` characters).
+char* expand_line_feeds(const char* text, std::size_t size, char* out);
+
+// Writes straight through: its callers hand over large blocks. Writes are cut
+// into pieces of at most `largest_write` bytes (0: no limit); with
+// `expand_line_feeds` each line feed is written as CR LF. After a failed write
+// it accepts nothing more; error() tells why.
 class fd_output_buffer : public std::streambuf {
 public:
-    explicit fd_output_buffer(int fd) : fd_(fd) {}
+    fd_output_buffer(int fd, std::size_t largest_write, bool expand_line_feeds)
+        : fd_(fd), largest_write_(largest_write), expand_line_feeds_(expand_line_feeds)
+    {
+    }
     int error() const { return error_; }
 
 protected:
@@ -40,8 +53,13 @@ protected:
     std::streamsize xsputn(const char* text, std::streamsize size) override;
 
 private:
+    std::size_t write_all(const char* text, std::size_t size);
+
     int fd_;
+    std::size_t largest_write_;
+    bool expand_line_feeds_;
     int error_ = 0;
+    std::unique_ptr<char[]> expanded_;  // made at the first expanding write
 };
 
 #endif

@@ -22,7 +22,7 @@ int open_input_file(const char* path)
 int open_output_file(const char* path)
 {
     int fd = -1;
-    errno = _sopen_s(&fd, path, _O_WRONLY | _O_CREAT | _O_TEXT, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+    errno = _sopen_s(&fd, path, _O_WRONLY | _O_CREAT | _O_BINARY, _SH_DENYNO, _S_IREAD | _S_IWRITE);
     return errno == 0 ? fd : -1;
 }
 
@@ -47,8 +47,7 @@ int standard_input()
 
 int standard_output()
 {
-    // Text mode: each line feed is written as a carriage return and line feed.
-    return _setmode(1, _O_TEXT) == -1 ? -1 : 1;
+    return _setmode(1, _O_BINARY) == -1 ? -1 : 1;
 }
 
 long read_some(int fd, char* buffer, std::size_t size)
@@ -61,7 +60,34 @@ long write_some(int fd, const char* buffer, std::size_t size)
     return _write(fd, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
 }
 
-long bytes_ready(int)
+long bytes_ready(int fd)
+{
+    // What is left of a disk file, and what is waiting in a pipe; a console
+    // does not say.
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE)
+        return 0;
+    long long ready = 0;
+    if (GetFileType(handle) == FILE_TYPE_DISK) {
+        const long long size = _filelengthi64(fd);
+        const long long position = _telli64(fd);
+        ready = size >= 0 && position >= 0 ? size - position : 0;
+    } else if (GetFileType(handle) == FILE_TYPE_PIPE) {
+        DWORD available = 0;
+        ready = PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) ? available : 0;
+    }
+    return static_cast<long>(ready < LONG_MAX ? ready : LONG_MAX);
+}
+
+std::optional<unsigned long long> regular_file_size(int fd)
+{
+    if (!is_disk_file(fd))
+        return std::nullopt;
+    const long long size = _filelengthi64(fd);
+    return size >= 0 ? std::optional<unsigned long long>(size) : std::nullopt;
+}
+
+std::size_t prepare_output(int)
 {
     return 0;
 }
@@ -156,6 +182,33 @@ long bytes_ready(int fd)
     // Pipes, terminals, sockets and regular files all answer; others do not.
     int ready = 0;
     return ioctl(fd, FIONREAD, &ready) == 0 && ready > 0 ? ready : 0;
+}
+
+std::optional<unsigned long long> regular_file_size(int fd)
+{
+    struct stat status;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return static_cast<unsigned long long>(status.st_size);
+}
+
+std::size_t prepare_output(int fd)
+{
+    struct stat status;
+    if (fstat(fd, &status) != 0 || !S_ISFIFO(status.st_mode))
+        return 0;
+#ifdef F_SETPIPE_SZ
+    // A pipe of 64 KiB makes the writer wait for its reader at every few
+    // lines. Growing it is refused once the user's pipe memory runs short,
+    // which a wide parallel build can reach: the pipe then stays as it is.
+    constexpr int wanted = 1 << 20;
+    if (fcntl(fd, F_GETPIPE_SZ) < wanted)
+        fcntl(fd, F_SETPIPE_SZ, wanted);
+    const int capacity = fcntl(fd, F_GETPIPE_SZ);
+    return capacity > 0 ? static_cast<std::size_t>(capacity) : 0;
+#else
+    return 0;
+#endif
 }
 
 bool same_file(int first, int second)

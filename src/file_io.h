@@ -5,18 +5,28 @@
 // descriptors. Failing calls return -1 (or false) and leave the reason in errno.
 
 #include <cstddef>
+#include <optional>
+
+// Whether text on this system ends its lines with CR LF. The program then
+// writes its output in binary mode and puts in the carriage returns itself,
+// in bulk: the C runtime's text mode would write in pieces of a few kilobytes.
+#ifdef _WIN32
+constexpr bool lines_end_with_crlf = true;
+#else
+constexpr bool lines_end_with_crlf = false;
+#endif
 
 // Opens a file for reading raw bytes. A directory is refused with EISDIR.
 int open_input_file(const char* path);
 
-// Opens a file for writing text, creating it if it does not exist, but does
+// Opens a file for writing (in binary mode), creating it if it does not exist, but does
 // not empty it yet: empty_output_file does that once the file is known not to
 // be the input.
 int open_output_file(const char* path);
 bool empty_output_file(int fd);
 
-// Standard input switched to raw bytes, and standard output, as descriptors;
-// -1 with EBADF when the stream is closed.
+// Standard input switched to raw bytes, and standard output to binary mode,
+// as descriptors; -1 with EBADF when the stream is closed.
 int standard_input();
 int standard_output();
 
@@ -26,6 +36,15 @@ long write_some(int fd, const char* buffer, std::size_t size);
 
 // How many bytes a read can return at once without waiting, or 0 if unknown.
 long bytes_ready(int fd);
+
+// The size of a regular file; nothing for other kinds of file.
+std::optional<unsigned long long> regular_file_size(int fd);
+
+// Readies an output for large writes and returns the most that one write
+// should hand it, or 0 for no limit. A pipe is grown to 1 MiB where the
+// system allows, and otherwise kept as it is: a write is then no larger than
+// its capacity.
+std::size_t prepare_output(int fd);
 
 // True when both descriptors are the same file and writing to one would
 // change what is read from the other (every kind of file but a character

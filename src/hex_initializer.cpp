@@ -11,13 +11,12 @@
 
 namespace {
 
-// Input is taken in blocks of whole lines, so that blocks read in full keep
-// every block line-aligned and the encoder sees all of them.
-constexpr std::size_t input_block_size = bytes_per_line * 5460;
-
-// Room for the text of one input block: at most 8 characters per element,
+// Room for the text of an input block: at most 8 characters per element,
 // plus the opening brace and the closing text.
-constexpr std::size_t text_block_size = 1 + 8 * input_block_size + 3;
+constexpr std::size_t text_block_for(std::size_t input_block)
+{
+    return 1 + 8 * input_block + 3;
+}
 
 // Marks the stream bad, as the stream library does when its buffer throws,
 // and throws the buffer's exception on if the stream asks for exceptions on
@@ -115,11 +114,19 @@ char* format_elements(const unsigned char* bytes, std::size_t count, std::uint64
 
 } // namespace
 
-std::ostream& write_hex_initializer_with(std::istream& source, std::ostream& sink, line_encoder encode)
+std::size_t input_block_for(unsigned long long size)
+{
+    const unsigned long long lines = size == 0 ? 1 : (size - 1) / bytes_per_line + 1;
+    return lines * bytes_per_line < largest_input_block ? static_cast<std::size_t>(lines * bytes_per_line)
+                                                        : largest_input_block;
+}
+
+std::ostream& write_hex_initializer_with(std::istream& source, std::ostream& sink, line_encoder encode,
+                                         std::size_t input_block)
 {
     // Both blocks are filled before they are read, so they are left uninitialised.
-    const std::unique_ptr<char[]> bytes(new char[input_block_size]);
-    const std::unique_ptr<char[]> text(new char[text_block_size]);
+    const std::unique_ptr<char[]> bytes(new char[input_block]);
+    const std::unique_ptr<char[]> text(new char[text_block_for(input_block)]);
     char* end = text.get();
     *end++ = '{';
 
@@ -129,7 +136,7 @@ std::ostream& write_hex_initializer_with(std::istream& source, std::ostream& sin
 
     std::uint64_t index = 0;
     while (source.good() && sink.good()) {
-        std::size_t size = take_ready_bytes(source, bytes.get(), 0, input_block_size);
+        std::size_t size = take_ready_bytes(source, bytes.get(), 0, input_block);
         if (size == 0 && source.good()) {
             // Nothing can be read without waiting: what was written so far
             // reaches the sink, and the stream tied to the source is flushed,
@@ -137,7 +144,7 @@ std::ostream& write_hex_initializer_with(std::istream& source, std::ostream& sin
             end = hand_out(sink, text.get(), end);
             if (source.tie() != nullptr)
                 source.tie()->flush();
-            size = wait_for_bytes(source, bytes.get(), input_block_size);
+            size = wait_for_bytes(source, bytes.get(), input_block);
         }
         end = format_elements(reinterpret_cast<const unsigned char*>(bytes.get()), size, index, encode, end);
         index += size;
@@ -158,5 +165,5 @@ std::ostream& write_hex_initializer_with(std::istream& source, std::ostream& sin
 
 std::ostream& write_hex_initializer(std::istream& source, std::ostream& sink)
 {
-    return write_hex_initializer_with(source, sink, fastest_line_encoder());
+    return write_hex_initializer_with(source, sink, fastest_line_encoder(), largest_input_block);
 }

@@ -6,6 +6,10 @@
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define HEXINIT_HAVE_X86_SIMD 1
 #include <immintrin.h>
+#if __has_include(<sys/platform/x86.h>)
+#define HEXINIT_HAVE_GLIBC_CPU_FEATURES 1
+#include <sys/platform/x86.h>
+#endif
 #endif
 
 namespace {
@@ -185,6 +189,20 @@ __attribute__((target("avx2"))) char* encode_lines_avx2(const unsigned char* byt
     return encode_lines_ssse3(bytes, lines, text);
 }
 
+// The C library has already asked the processor (and the system, which must
+// save the wide registers) at start-up; asking again costs cpuid
+// instructions, which are slow in a virtual machine.
+#ifdef HEXINIT_HAVE_GLIBC_CPU_FEATURES
+bool processor_has_ssse3()
+{
+    return CPU_FEATURE_ACTIVE(SSSE3);
+}
+
+bool processor_has_avx2()
+{
+    return CPU_FEATURE_ACTIVE(AVX2);
+}
+#else
 bool processor_has_ssse3()
 {
     return __builtin_cpu_supports("ssse3");
@@ -194,6 +212,7 @@ bool processor_has_avx2()
 {
     return __builtin_cpu_supports("avx2");
 }
+#endif
 
 #endif
 

@@ -1,18 +1,21 @@
 #include "fd_streambuf.h"
 #include "file_io.h"
 #include "hex_initializer.h"
+#include "hex_initializer_internal.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
+#include <istream>
+#include <ostream>
 
 namespace {
 
 // Failures are one line on standard error: the program, the file and why.
+// Standard error stays in text mode, so on Windows the line ends in CR LF.
 void report_failure(const char* file, const char* reason)
 {
-    std::cerr << "hexinit: " << file << ": " << reason << '\n';
+    std::fprintf(stderr, "hexinit: %s: %s\n", file, reason);
 }
 
 void report_error(const char* file, int error)
@@ -24,8 +27,7 @@ void report_error(const char* file, int error)
 // and turns the status into 2.
 int finish_usage(int status)
 {
-    std::cout.flush();
-    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         report_error("standard output", errno);
         return 2;
     }
@@ -68,7 +70,7 @@ int convert(const char* input_path, const char* output_path)
     }
 
     fd_input_buffer input_buffer(input);
-    fd_output_buffer output_buffer(output);
+    fd_output_buffer output_buffer(output, prepare_output(output), lines_end_with_crlf);
     std::istream source(&input_buffer);
     std::ostream sink(&output_buffer);
     // Text for the bytes read so far reaches standard output before a wait
@@ -76,7 +78,10 @@ int convert(const char* input_path, const char* output_path)
     if (input_path == nullptr && output_path == nullptr)
         source.tie(&sink);
 
-    write_hex_initializer(source, sink);
+    // A small file needs buffers no larger than itself.
+    const std::optional<unsigned long long> input_size = regular_file_size(input);
+    write_hex_initializer_with(source, sink, fastest_line_encoder(),
+                               input_size ? input_block_for(*input_size) : largest_input_block);
 
     int status = 0;
     if (input_buffer.error() != 0) {
@@ -106,11 +111,14 @@ bool is_help_option(const char* argument)
     return false;
 }
 
+// Through the C library's standard output, in text mode: on Windows its line
+// feeds reach the console or file as CR LF.
 void print_usage(const char* program_name)
 {
-    std::cout << "Usage: " << program_name << " [infile] [outfile]\n"
-              << "\tIf [infile] is not specified stdin is used.\n"
-              << "\tIf [outfile] is not specified stdout is used.\n";
+    std::printf("Usage: %s [infile] [outfile]\n"
+                "\tIf [infile] is not specified stdin is used.\n"
+                "\tIf [outfile] is not specified stdout is used.\n",
+                program_name);
 }
 
 int main(int argc, char* argv[])

@@ -25,6 +25,18 @@ inline std::string model_text(const std::string& bytes)
     return text.str();
 }
 
+// The text as Windows writes it: each line feed after a carriage return.
+inline std::string with_crlf(const std::string& text)
+{
+    std::string translated;
+    for (const char c : text) {
+        if (c == '\n')
+            translated += '\r';
+        translated += c;
+    }
+    return translated;
+}
+
 // The usage text, for the program started by `name`.
 inline std::string usage_for(const std::string& name)
 {

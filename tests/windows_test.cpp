@@ -5,19 +5,10 @@
 #include "process.h"
 #include "text_model.h"
 
-namespace {
+#include <thread>
+#include <unistd.h>
 
-// What text mode makes of a text on Windows.
-std::string with_crlf(const std::string& text)
-{
-    std::string translated;
-    for (const char c : text) {
-        if (c == '\n')
-            translated += '\r';
-        translated += c;
-    }
-    return translated;
-}
+namespace {
 
 // The usage text after "Usage: " and the program's name, which Wine passes
 // as a Windows path.
@@ -25,14 +16,20 @@ const std::string usage_end = with_crlf(usage_for("")).substr(std::string("Usage
 
 class windows_build : public in_fresh_folder {
 protected:
-    run_result run(std::vector<std::string> arguments, std::string input = "")
+    static run_options wine_options(std::vector<std::string> arguments)
     {
         run_options options;
         options.command_prefix = {WINE_COMMAND};
         options.arguments = {"hexinit.exe"};
         options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
-        options.input = std::move(input);
         options.environment = {"WINEDEBUG=-all", "WINEDLLOVERRIDES=winedbg.exe=d"};
+        return options;
+    }
+
+    run_result run(std::vector<std::string> arguments, std::string input = "")
+    {
+        run_options options = wine_options(std::move(arguments));
+        options.input = std::move(input);
         return run_program(HEXINIT_WINDOWS_EXECUTABLE, options);
     }
 };
@@ -52,6 +49,44 @@ TEST_F(windows_build, converts_standard_input_as_raw_bytes_to_text_mode_output)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, with_crlf(model_text(bytes)));
     EXPECT_EQ(result.errors, "");
+}
+
+// Through pipes, text for the bytes a slow producer has sent arrives while
+// the program waits for more, with its CR LF line ends; then a large input
+// arrives whole.
+TEST_F(windows_build, converts_through_pipes_as_standard_input_arrives)
+{
+    const running_program slow = start_program(HEXINIT_WINDOWS_EXECUTABLE, wine_options({}));
+    std::string sent;
+    std::string text;
+    for (const std::string& piece : {std::string("abc"), std::string("\x0a\x0d\x1a\x00 defghijklmn", 16)}) {
+        write_all(slow.input, piece);
+        const std::string so_far = with_crlf(model_text(sent += piece));
+        const std::string before_closing = so_far.substr(0, so_far.size() - 5);
+        read_until(slow.output, text, before_closing.size(), 20);
+        EXPECT_EQ(text, before_closing);
+    }
+    close(slow.input);
+    read_until(slow.output, text, with_crlf(model_text(sent)).size(), 20);
+    close(slow.output);
+    EXPECT_EQ(text, with_crlf(model_text(sent)));
+    EXPECT_EQ(wait_for(slow).status, 0);
+
+    std::mt19937_64 random(3);
+    const std::string bytes = random_bytes(300000, random);
+    const running_program large = start_program(HEXINIT_WINDOWS_EXECUTABLE, wine_options({}));
+    std::thread feeder([&] {
+        write_all(large.input, bytes);
+        close(large.input);
+    });
+    std::string large_text;
+    read_until(large.output, large_text, std::string::npos, 20);
+    feeder.join();
+    close(large.output);
+    EXPECT_EQ(wait_for(large).status, 0);
+    const std::string expected = with_crlf(model_text(bytes));
+    ASSERT_EQ(large_text.size(), expected.size());
+    EXPECT_TRUE(large_text == expected);
 }
 
 TEST_F(windows_build, converts_a_file_to_standard_output_and_to_a_file)
