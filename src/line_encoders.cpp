@@ -8,7 +8,15 @@
 #include <immintrin.h>
 #if __has_include(<sys/platform/x86.h>)
 #define HEXINIT_HAVE_GLIBC_CPU_FEATURES 1
+#ifdef __clang__
+// The C library's header has its functions return _Bool, which clang does
+// not take in C++.
+#define _Bool bool
 #include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
 #endif
 #endif
 

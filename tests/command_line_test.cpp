@@ -1,6 +1,7 @@
 #include "command_line_fixture.h"
 #include "text_model.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,28 @@ TEST_F(command_line, shows_output_as_standard_input_arrives)
     close(running.output);
     EXPECT_EQ(text, model_text(sent));
     EXPECT_EQ(wait_for(running).status, 0);
+}
+
+// A pipe to standard output is grown to 1 MiB, where the system allows it,
+// so that the program does not wait for its reader every few lines.
+TEST_F(command_line, grows_a_pipe_on_standard_output)
+{
+    std::mt19937_64 random(8);
+    const std::string bytes = random_bytes(200000, random);
+    write_file("in.bin", bytes);
+    run_options options;
+    options.arguments = {"hexinit", "in.bin"};
+    const running_program running = start_program(program(), options);
+    close(running.input);
+    std::string text;
+    read_until(running.output, text, std::string::npos, 10);
+    const int capacity = fcntl(running.output, F_GETPIPE_SZ);
+    close(running.output);
+    EXPECT_EQ(wait_for(running).status, 0);
+    EXPECT_TRUE(text == model_text(bytes));
+    if (geteuid() != 0 && std::stoi(read_file("/proc/sys/fs/pipe-max-size")) < (1 << 20))
+        GTEST_SKIP() << "this system limits pipes to less than 1 MiB";
+    EXPECT_EQ(capacity, 1 << 20);
 }
 
 TEST_F(command_line, converts_a_file_to_standard_output_or_to_a_file)

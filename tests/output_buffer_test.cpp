@@ -1,6 +1,8 @@
 // The program's output buffer: CR LF line ends put in over whole blocks, and
 // writes cut into pieces, checked against the plain model of the text.
 #include "fd_streambuf.h"
+#include "hex_initializer_internal.h"
+#include "test_streams.h"
 #include "text_model.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +43,10 @@ TEST(expand_line_feeds, matches_the_model_at_every_size_and_alignment)
     }
 }
 
-// Writes `text` through an output buffer over a pipe in random pieces and
-// returns what came out of the pipe.
-std::string written_through(const std::string& text, std::size_t largest_write, bool expand, std::mt19937_64& random)
+// Runs `write` on an output buffer over a pipe and returns what came out of
+// the pipe.
+template <typename Write>
+std::string written_through(std::size_t largest_write, bool expand, Write write)
 {
     int ends[2];
     EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
@@ -56,12 +59,7 @@ std::string written_through(const std::string& text, std::size_t largest_write, 
     });
     {
         fd_output_buffer buffer(ends[1], largest_write, expand);
-        for (std::size_t done = 0; done < text.size();) {
-            const std::size_t piece = std::min<std::size_t>(text.size() - done, 1 + random() % 1200000);
-            EXPECT_EQ(buffer.sputn(text.data() + done, static_cast<std::streamsize>(piece)),
-                      static_cast<std::streamsize>(piece));
-            done += piece;
-        }
+        write(buffer);
         EXPECT_EQ(buffer.error(), 0);
     }
     close(ends[1]);
@@ -70,16 +68,49 @@ std::string written_through(const std::string& text, std::size_t largest_write, 
     return received;
 }
 
+void expect_same_text(const std::string& received, const std::string& expected, const std::string& what)
+{
+    ASSERT_EQ(received.size(), expected.size()) << what;
+    EXPECT_TRUE(received == expected) << what;
+}
+
 TEST(fd_output_buffer, writes_the_text_whole_in_pieces_with_or_without_cr)
 {
     std::mt19937_64 random(5);
     const std::string text = model_text(random_bytes(600000, random));
     for (const bool expand : {false, true}) {
         for (const std::size_t largest_write : {0u, 1u << 16, 4097u}) {
-            const std::string received = written_through(text, largest_write, expand, random);
-            const std::string expected = expand ? with_crlf(text) : text;
-            ASSERT_EQ(received.size(), expected.size()) << expand << " " << largest_write;
-            EXPECT_TRUE(received == expected) << expand << " " << largest_write;
+            const std::string received = written_through(largest_write, expand, [&](std::streambuf& buffer) {
+                for (std::size_t done = 0; done < text.size();) {
+                    const std::size_t piece = std::min<std::size_t>(text.size() - done, 1 + random() % 1200000);
+                    EXPECT_EQ(buffer.sputn(text.data() + done, static_cast<std::streamsize>(piece)),
+                              static_cast<std::streamsize>(piece));
+                    done += piece;
+                }
+            });
+            expect_same_text(received, expand ? with_crlf(text) : text,
+                             "expand " + std::to_string(expand) + ", writes up to " + std::to_string(largest_write));
+        }
+    }
+}
+
+// The writer's text for random data in random reads, through the buffer
+// that puts in the CR, with each encoder.
+TEST(fd_output_buffer, gives_the_writers_text_with_cr_lf_for_each_encoder)
+{
+    std::mt19937_64 random(9);
+    for (const named_line_encoder& encoder : supported_line_encoders()) {
+        for (const std::size_t size : {0u, 1u, 13u, 65519u, 300001u}) {
+            const std::string bytes = random_bytes(size, random);
+            const std::string received = written_through(0, true, [&](std::streambuf& buffer) {
+                chunked_source source_buffer(bytes, 1 + random() % 100000, static_cast<unsigned>(random()));
+                std::istream source(&source_buffer);
+                std::ostream sink(&buffer);
+                write_hex_initializer_with(source, sink, encoder.encode);
+                EXPECT_TRUE(sink.good());
+            });
+            expect_same_text(received, with_crlf(model_text(bytes)),
+                             std::string(encoder.name) + ", " + std::to_string(size) + " bytes");
         }
     }
 }

@@ -82,28 +82,54 @@ TEST_P(each_encoder, writes_every_byte_value)
 }
 
 // Random data through random short reads and random short writes, at sizes
-// around every multiple of a line and of the writer's input block.
+// around every multiple of a line and of the writer's input block, for the
+// largest block and for small ones.
 TEST_P(each_encoder, matches_model_on_random_data_and_chunking)
 {
     std::mt19937_64 random(20261222);
-    std::vector<std::size_t> sizes;
-    for (std::size_t base = 0; base <= 120; base += 12)
-        sizes.insert(sizes.end(), {base, base + 1, base + 11});
-    for (const std::size_t block : {32760u, 65520u, 131040u})
-        sizes.insert(sizes.end(), {block - 13, block - 1, block, block + 1, block + 12, block + 25});
-    for (const std::size_t size : sizes) {
-        for (const std::size_t largest_chunk : {1u, 7u, 5000u, 70000u}) {
-            const std::string bytes = random_bytes(size, random);
-            chunked_source source_buffer(bytes, largest_chunk, static_cast<unsigned>(random()));
-            chunked_sink sink_buffer(largest_chunk * 6, static_cast<unsigned>(random()));
-            std::istream source(&source_buffer);
-            std::ostream sink(&sink_buffer);
-            write_hex_initializer_with(source, sink, GetParam().encode);
-            ASSERT_EQ(sink_buffer.text(), model_text(bytes)) << "size " << size << ", chunks up to " << largest_chunk;
-            ASSERT_TRUE(sink.good());
-            ASSERT_TRUE(source.eof() && source.fail() && !source.bad());
+    for (const std::size_t block : {bytes_per_line, 100 * bytes_per_line, largest_input_block}) {
+        std::vector<std::size_t> sizes;
+        for (std::size_t base = 0; base <= 120; base += 12)
+            sizes.insert(sizes.end(), {base, base + 1, base + 11});
+        for (const std::size_t multiple : {block / 2, block, 2 * block})
+            sizes.insert(sizes.end(), {multiple - 1, multiple, multiple + 1, multiple + 12, multiple + 25});
+        for (const std::size_t size : sizes) {
+            for (const std::size_t largest_chunk : {1u, 7u, 5000u, 70000u}) {
+                const std::string bytes = random_bytes(size, random);
+                chunked_source source_buffer(bytes, largest_chunk, static_cast<unsigned>(random()));
+                chunked_sink sink_buffer(largest_chunk * 6, static_cast<unsigned>(random()));
+                std::istream source(&source_buffer);
+                std::ostream sink(&sink_buffer);
+                write_hex_initializer_with(source, sink, GetParam().encode, block);
+                ASSERT_EQ(sink_buffer.text(), model_text(bytes))
+                    << "size " << size << ", chunks up to " << largest_chunk << ", block " << block;
+                ASSERT_TRUE(sink.good());
+                ASSERT_TRUE(source.eof() && source.fail() && !source.bad());
+            }
         }
     }
+}
+
+// A known input size gives a block of whole lines that holds it all, up to
+// the largest block.
+TEST(writer, sizes_the_input_block_to_the_input)
+{
+    const struct {
+        unsigned long long size;
+        std::size_t block;
+    } cases[] = {
+        {0, bytes_per_line},
+        {1, bytes_per_line},
+        {bytes_per_line, bytes_per_line},
+        {bytes_per_line + 1, 2 * bytes_per_line},
+        {1000, 1008},
+        {largest_input_block - 1, largest_input_block},
+        {largest_input_block, largest_input_block},
+        {largest_input_block + 1, largest_input_block},
+        {1ULL << 40, largest_input_block},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(input_block_for(c.size), c.block) << c.size;
 }
 
 // Before each wait for more input, the sink already holds the text of every
