@@ -9,16 +9,15 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#include <system_error>
 
-// A read error sticks: every later read throws it again.
-long fd_input_buffer::read_or_throw(char* bytes, std::size_t size)
+// Returns what a read gives, or 0 (the end of the input) once a read has
+// failed: the error sticks, and no more is read.
+long fd_input_buffer::read_unless_failed(char* bytes, std::size_t size)
 {
-    const long got = error_ == 0 ? read_some(fd_, bytes, size) : -1;
+    const long got = error_ == 0 ? read_some(fd_, bytes, size) : 0;
     if (got < 0) {
-        if (error_ == 0)
-            error_ = errno;
-        throw std::system_error(error_, std::generic_category());
+        error_ = errno;
+        return 0;
     }
     return got;
 }
@@ -27,7 +26,7 @@ fd_input_buffer::int_type fd_input_buffer::underflow()
 {
     if (gptr() < egptr())
         return traits_type::to_int_type(*gptr());
-    const long got = read_or_throw(buffer_, sizeof buffer_);
+    const long got = read_unless_failed(buffer_, sizeof buffer_);
     if (got == 0)
         return traits_type::eof();
     setg(buffer_, buffer_, buffer_ + got);
@@ -43,15 +42,7 @@ std::streamsize fd_input_buffer::xsgetn(char* bytes, std::streamsize size)
     gbump(static_cast<int>(buffered));
     std::streamsize got = buffered;
     while (got < size) {
-        // Bytes already taken are not lost to an error: they are returned,
-        // and the error is thrown by the next read.
-        long more = 0;
-        try {
-            more = read_or_throw(bytes + got, static_cast<std::size_t>(size - got));
-        } catch (const std::system_error&) {
-            if (got == 0)
-                throw;
-        }
+        const long more = read_unless_failed(bytes + got, static_cast<std::size_t>(size - got));
         if (more == 0)
             break;
         got += more;

@@ -1,6 +1,8 @@
 #ifndef HEXINIT_FD_STREAMBUF_H
 #define HEXINIT_FD_STREAMBUF_H
 
+#include "hex_initializer_internal.h"
+
 #include <cstddef>
 #include <memory>
 #include <streambuf>
@@ -9,8 +11,8 @@
 // read or write, which the stream library's own file buffers lose: a failed
 // read is no longer mistaken for the end of the input.
 
-// Reads through a buffer. A failed read throws std::system_error, which the
-// stream reading marks as badbit; error() then tells why.
+// Reads through a buffer. A failed read ends the input as the end of the file
+// would, and error() tells why; bytes read before it are still delivered.
 class fd_input_buffer : public std::streambuf {
 public:
     explicit fd_input_buffer(int fd) : fd_(fd) {}
@@ -22,13 +24,14 @@ protected:
     std::streamsize showmanyc() override;
 
 private:
-    long read_or_throw(char* bytes, std::size_t size);
+    long read_unless_failed(char* bytes, std::size_t size);
 
     int fd_;
     int error_ = 0;
-    // Filled by each read before use, so left uninitialised. Whole lines of
-    // input, so that a full read is never split into a block and a fragment.
-    char buffer_[12 * 5460];
+    // Filled by each read before use, so left uninitialised. The writer's
+    // largest block, so that a full read is never split into a block and a
+    // fragment.
+    char buffer_[largest_input_block];
 };
 
 // Copies `size` characters of text from `text` to `out`, each line feed

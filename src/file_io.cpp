@@ -32,7 +32,7 @@ static bool is_disk_file(int fd)
     return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;
 }
 
-bool empty_output_file(int fd)
+bool truncate_output_file(int fd)
 {
     if (!is_disk_file(fd))
         return true;
@@ -79,12 +79,12 @@ long bytes_ready(int fd)
     return static_cast<long>(ready < LONG_MAX ? ready : LONG_MAX);
 }
 
-std::optional<unsigned long long> regular_file_size(int fd)
+std::optional<std::uint64_t> regular_file_size(int fd)
 {
     if (!is_disk_file(fd))
         return std::nullopt;
     const long long size = _filelengthi64(fd);
-    return size >= 0 ? std::optional<unsigned long long>(size) : std::nullopt;
+    return size >= 0 ? std::optional<std::uint64_t>(size) : std::nullopt;
 }
 
 std::size_t prepare_output(int)
@@ -134,7 +134,7 @@ int open_output_file(const char* path)
     return open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
 }
 
-bool empty_output_file(int fd)
+bool truncate_output_file(int fd)
 {
     // Devices, pipes and the like have nothing to empty.
     struct stat status;
@@ -143,20 +143,21 @@ bool empty_output_file(int fd)
     return !S_ISREG(status.st_mode) || ftruncate(fd, 0) == 0;
 }
 
-// A closed standard stream fails here, before anything is read or written.
-static int open_descriptor(int fd)
+// The descriptor, or -1 when it is closed: a closed standard stream fails
+// here, before anything is read or written.
+static int descriptor_if_open(int fd)
 {
     return fcntl(fd, F_GETFD) == -1 ? -1 : fd;
 }
 
 int standard_input()
 {
-    return open_descriptor(STDIN_FILENO);
+    return descriptor_if_open(STDIN_FILENO);
 }
 
 int standard_output()
 {
-    return open_descriptor(STDOUT_FILENO);
+    return descriptor_if_open(STDOUT_FILENO);
 }
 
 long read_some(int fd, char* buffer, std::size_t size)
@@ -184,12 +185,12 @@ long bytes_ready(int fd)
     return ioctl(fd, FIONREAD, &ready) == 0 && ready > 0 ? ready : 0;
 }
 
-std::optional<unsigned long long> regular_file_size(int fd)
+std::optional<std::uint64_t> regular_file_size(int fd)
 {
     struct stat status;
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
-    return static_cast<unsigned long long>(status.st_size);
+    return static_cast<std::uint64_t>(status.st_size);
 }
 
 std::size_t prepare_output(int fd)

@@ -5,6 +5,7 @@
 // descriptors. Failing calls return -1 (or false) and leave the reason in errno.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 // Whether text on this system ends its lines with CR LF. The program then
@@ -19,11 +20,11 @@ constexpr bool lines_end_with_crlf = false;
 // Opens a file for reading raw bytes. A directory is refused with EISDIR.
 int open_input_file(const char* path);
 
-// Opens a file for writing (in binary mode), creating it if it does not exist, but does
-// not empty it yet: empty_output_file does that once the file is known not to
-// be the input.
+// Opens a file for writing (in binary mode), creating it if it does not
+// exist, but does not empty it yet: truncate_output_file does that once the
+// file is known not to be the input. Only files that can be emptied are.
 int open_output_file(const char* path);
-bool empty_output_file(int fd);
+bool truncate_output_file(int fd);
 
 // Standard input switched to raw bytes, and standard output to binary mode,
 // as descriptors; -1 with EBADF when the stream is closed.
@@ -38,7 +39,7 @@ long write_some(int fd, const char* buffer, std::size_t size);
 long bytes_ready(int fd);
 
 // The size of a regular file; nothing for other kinds of file.
-std::optional<unsigned long long> regular_file_size(int fd);
+std::optional<std::uint64_t> regular_file_size(int fd);
 
 // Readies an output for large writes and returns the most that one write
 // should hand it, or 0 for no limit. A pipe is grown to 1 MiB where the

@@ -80,9 +80,9 @@ std::size_t wait_for_bytes(std::istream& source, char* block, std::size_t capaci
     return take_ready_bytes(source, block, size, capacity);
 }
 
-// Hands the text in [text, end) to the sink's buffer in one call, unless the
-// sink has failed, and returns where the next text starts.
-char* hand_out(std::ostream& sink, char* text, char* end)
+// Passes the text in [text, end) to the sink's buffer in one call, unless the
+// sink has failed.
+void pass_on_text(std::ostream& sink, const char* text, const char* end)
 {
     const std::streamsize size = end - text;
     if (size > 0 && sink.good()) {
@@ -93,7 +93,6 @@ char* hand_out(std::ostream& sink, char* text, char* end)
             mark_bad(sink, std::current_exception());
         }
     }
-    return text;
 }
 
 // Writes the elements for `count` bytes, the first at element index `index`.
@@ -114,9 +113,9 @@ char* format_elements(const unsigned char* bytes, std::size_t count, std::uint64
 
 } // namespace
 
-std::size_t input_block_for(unsigned long long size)
+std::size_t input_block_for(std::uint64_t size)
 {
-    const unsigned long long lines = size == 0 ? 1 : (size - 1) / bytes_per_line + 1;
+    const std::uint64_t lines = size == 0 ? 1 : (size - 1) / bytes_per_line + 1;
     return lines * bytes_per_line < largest_input_block ? static_cast<std::size_t>(lines * bytes_per_line)
                                                         : largest_input_block;
 }
@@ -141,19 +140,21 @@ std::ostream& write_hex_initializer_with(std::istream& source, std::ostream& sin
             // Nothing can be read without waiting: what was written so far
             // reaches the sink, and the stream tied to the source is flushed,
             // before the wait.
-            end = hand_out(sink, text.get(), end);
+            pass_on_text(sink, text.get(), end);
+            end = text.get();
             if (source.tie() != nullptr)
                 source.tie()->flush();
             size = wait_for_bytes(source, bytes.get(), input_block);
         }
         end = format_elements(reinterpret_cast<const unsigned char*>(bytes.get()), size, index, encode, end);
         index += size;
-        end = hand_out(sink, text.get(), end);
+        pass_on_text(sink, text.get(), end);
+        end = text.get();
     }
 
     for (const char c : {'\n', '}', '\n'})
         *end++ = c;
-    hand_out(sink, text.get(), end);
+    pass_on_text(sink, text.get(), end);
 
     // Leave the sink formatted as the elements were: hexadecimal, filled with '0'.
     if (index > 0) {

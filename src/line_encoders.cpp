@@ -120,24 +120,16 @@ __attribute__((target("ssse3"))) inline void encode_line_ssse3(const unsigned ch
     }
 }
 
+// The wide kernels read past a line's bytes and write past its text, into
+// the next line's, which is overwritten in turn: they encode all lines but
+// the last, and the last goes through the plain encoder, so that nothing past
+// the caller's bytes is read and nothing past its text is written.
 __attribute__((target("ssse3"))) char* encode_lines_ssse3(const unsigned char* bytes, std::size_t lines,
                                                           char* text)
 {
-    // All lines but the last read into the next line's bytes and write into
-    // the next line's text, which is overwritten in turn.
     for (; lines > 1; --lines, bytes += bytes_per_line, text += line_text_size)
         encode_line_ssse3(bytes, text);
-    if (lines == 1) {
-        // The last line goes through local blocks, so nothing past the
-        // caller's bytes is read and nothing past its text is written.
-        alignas(16) unsigned char last_bytes[16] = {};
-        alignas(16) char last_text[80];
-        std::memcpy(last_bytes, bytes, bytes_per_line);
-        encode_line_ssse3(last_bytes, last_text);
-        std::memcpy(text, last_text, line_text_size);
-        text += line_text_size;
-    }
-    return text;
+    return encode_lines_plain(bytes, lines, text);
 }
 
 // With 32-byte registers a line's text is three pieces (96 characters).
@@ -190,11 +182,9 @@ __attribute__((target("avx2"))) inline void encode_line_avx2(const unsigned char
 
 __attribute__((target("avx2"))) char* encode_lines_avx2(const unsigned char* bytes, std::size_t lines, char* text)
 {
-    // All lines but the last read into the next line's bytes and write into
-    // the next line's text; the last goes to the encoder that ends safely.
     for (; lines > 1; --lines, bytes += bytes_per_line, text += line_text_size)
         encode_line_avx2(bytes, text);
-    return encode_lines_ssse3(bytes, lines, text);
+    return encode_lines_plain(bytes, lines, text);
 }
 
 // The C library has already asked the processor (and the system, which must
@@ -226,7 +216,7 @@ bool processor_has_avx2()
 
 } // namespace
 
-char* put_element(char* text, unsigned char byte, unsigned long long index)
+char* put_element(char* text, unsigned char byte, std::uint64_t index)
 {
     if (index != 0) {
         *text++ = ',';

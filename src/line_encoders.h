@@ -2,6 +2,7 @@
 #define HEXINIT_LINE_ENCODERS_H
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // A line encoder turns `lines` runs of twelve bytes into text, each run as
@@ -26,6 +27,6 @@ line_encoder fastest_line_encoder();
 
 // Writes the element for `byte` at element index `index`: its separator, the
 // line break before every twelfth element, then "0xHH".
-char* put_element(char* text, unsigned char byte, unsigned long long index);
+char* put_element(char* text, unsigned char byte, std::uint64_t index);
 
 #endif

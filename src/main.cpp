@@ -64,7 +64,7 @@ int convert(const char* input_path, const char* output_path)
     }
     // Only a named output is emptied: standard output is left as the caller
     // opened it, appending to a file included.
-    if (output_path != nullptr && !empty_output_file(output)) {
+    if (output_path != nullptr && !truncate_output_file(output)) {
         report_error(output_name, errno);
         return 2;
     }
@@ -79,10 +79,14 @@ int convert(const char* input_path, const char* output_path)
         source.tie(&sink);
 
     // A small file needs buffers no larger than itself.
-    const std::optional<unsigned long long> input_size = regular_file_size(input);
+    const std::optional<std::uint64_t> input_size = regular_file_size(input);
     write_hex_initializer_with(source, sink, fastest_line_encoder(),
                                input_size ? input_block_for(*input_size) : largest_input_block);
 
+    // Failures before the conversion have returned at once. Those during it
+    // are kept by the buffers, as errno values (the stream states only stop
+    // the writer), and decide the status here, with a failed close: the
+    // system's last chance to report a write.
     int status = 0;
     if (input_buffer.error() != 0) {
         report_error(input_name, input_buffer.error());
