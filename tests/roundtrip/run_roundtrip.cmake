@@ -17,17 +17,34 @@ endfunction()
 
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${SOURCE}/tests/roundtrip/data DESTINATION ${WORK})
-set(project_options -DCMAKE_BUILD_TYPE=Release -DROUNDTRIP_DATA=${WORK}/data)
+set(project_options -DROUNDTRIP_DATA=${WORK}/data)
 if(MODE STREQUAL "installed")
   run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/prefix)
-  list(APPEND project_options -DCMAKE_PREFIX_PATH=${WORK}/prefix)
+  list(APPEND project_options -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=${WORK}/prefix)
 else()
+  # The parent has no build type, and hexinit must not give it one.
+  unset(ENV{CMAKE_BUILD_TYPE})
   list(APPEND project_options -DHEXINIT_SOURCE_DIR=${SOURCE})
 endif()
 run(${CMAKE_COMMAND} -S ${SOURCE}/tests/roundtrip -B ${WORK}/project ${project_options})
 run(${CMAKE_COMMAND} --build ${WORK}/project -j 4)
 run(${WORK}/project/roundtrip_c)
 run(${WORK}/project/roundtrip_cpp)
+
+# As a subdirectory, hexinit leaves the parent's settings and installed files
+# to the parent.
+if(MODE STREQUAL "subdirectory")
+  file(STRINGS ${WORK}/project/CMakeCache.txt build_type REGEX "^CMAKE_BUILD_TYPE:")
+  if(NOT build_type STREQUAL "CMAKE_BUILD_TYPE:STRING=")
+    message(FATAL_ERROR "the parent's empty build type was changed: ${build_type}")
+  endif()
+  run(${CMAKE_COMMAND} --install ${WORK}/project --prefix ${WORK}/parent-prefix)
+  file(GLOB_RECURSE installed RELATIVE ${WORK}/parent-prefix ${WORK}/parent-prefix/*)
+  list(SORT installed)
+  if(NOT installed STREQUAL "bin/roundtrip_c;bin/roundtrip_cpp")
+    message(FATAL_ERROR "the parent installed more than its own programs: ${installed}")
+  endif()
+endif()
 
 # A changed input is converted again at the next build, and no other is.
 file(WRITE ${WORK}/data/one_byte.bin "Z")
