@@ -1,4 +1,5 @@
 #include "command_line_fixture.h"
+#include "same_text.h"
 #include "text_model.h"
 
 #include <sys/stat.h>
@@ -26,20 +27,20 @@ TEST_F(command_line, shows_output_as_standard_input_arrives)
 {
     run_options options;
     options.arguments = {"hexinit"};
-    const running_program running = start_program(program(), options);
+    running_program running(program(), options);
     std::string sent;
     std::string text;
     for (const std::string piece : {"abc", "defghijklmn"}) {
-        write_all(running.input, piece);
+        write_all(running.input(), piece);
         const std::string so_far = model_text(sent += piece);
-        read_until(running.output, text, so_far.size() - 3, 10);
+        read_until(running.output(), text, so_far.size() - 3, 10);
         EXPECT_EQ(text, so_far.substr(0, so_far.size() - 3));
     }
-    close(running.input);
-    read_until(running.output, text, model_text(sent).size(), 10);
-    close(running.output);
+    running.close_input();
+    read_until(running.output(), text, model_text(sent).size(), 10);
+    running.close_output();
     EXPECT_EQ(text, model_text(sent));
-    EXPECT_EQ(wait_for(running).status, 0);
+    EXPECT_EQ(running.wait().status, 0);
 }
 
 TEST_F(command_line, converts_a_file_to_standard_output_or_to_a_file)
@@ -71,14 +72,27 @@ TEST_F(command_line, appends_where_standard_output_appends)
     EXPECT_EQ(read_file("log.txt"), "earlier\n" + model_text(sample));
 }
 
+// A created file may be read and written by all, less what the umask takes
+// away; umasks 0 and 002 tell that from any fixed mode such as 0644.
 TEST_F(command_line, created_output_has_the_usual_permissions)
 {
     write_file("in.bin", sample);
-    const mode_t mask = umask(027);
-    const run_result result = run({"in.bin", "new.txt"});
-    umask(mask);
-    ASSERT_EQ(result.status, 0);
-    EXPECT_EQ(fs::status("new.txt").permissions(), static_cast<fs::perms>(0640));
+    const struct {
+        mode_t umask;
+        fs::perms permissions;
+    } cases[] = {
+        {0, static_cast<fs::perms>(0666)},
+        {002, static_cast<fs::perms>(0664)},
+        {027, static_cast<fs::perms>(0640)},
+    };
+    for (const auto& c : cases) {
+        fs::remove("new.txt");
+        const mode_t previous = umask(c.umask);
+        const run_result result = run({"in.bin", "new.txt"});
+        umask(previous);
+        EXPECT_EQ(result.status, 0) << "umask " << std::oct << c.umask;
+        EXPECT_EQ(fs::status("new.txt").permissions(), c.permissions) << "umask " << std::oct << c.umask;
+    }
 }
 
 TEST_F(command_line, help_prints_usage_with_the_started_name)
@@ -247,15 +261,16 @@ TEST_F(command_line, same_file_as_input_and_output_is_refused)
         EXPECT_EQ(result.status, 2) << output;
         EXPECT_EQ(result.output, "") << output;
         EXPECT_EQ(result.errors, "hexinit: " + output + ": input and output are the same file\n") << output;
-        EXPECT_EQ(read_file("data.bin"), sample) << output;
+        EXPECT_PRED_FORMAT2(same_text, read_file("data.bin"), sample) << output;
     }
-    // Standard output appending to the input would never reach the input's end.
+    // Standard output appending to the input would never reach the input's
+    // end (past the test's file size limit the program fails instead).
     run_options appending;
     appending.output_file = "data.bin";
     const run_result result = run({"soft.bin"}, appending);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.errors, "hexinit: standard output: input and output are the same file\n");
-    EXPECT_EQ(read_file("data.bin"), sample);
+    EXPECT_PRED_FORMAT2(same_text, read_file("data.bin"), sample);
 
     // Character devices such as the null device are no such hazard.
     EXPECT_EQ(run({"/dev/null", "/dev/null"}).status, 0);

@@ -2,6 +2,7 @@
 // permissions, a reader that goes away, and (through a preloaded library
 // that injects them) read, write and close errors part-way through a run.
 #include "command_line_fixture.h"
+#include "same_text.h"
 #include "text_model.h"
 
 #include <csignal>
@@ -55,12 +56,12 @@ TEST_F(command_line, ends_when_the_reader_goes_away)
         options.arguments = {"hexinit"};
         options.input_file = "/dev/zero";
         options.ignore_pipe_signal = ignore_pipe_signal;
-        const running_program running = start_program(program(), options);
+        running_program running(program(), options);
         std::string text;
-        read_until(running.output, text, 100, 10);
-        close(running.output);
-        close(running.input);
-        const run_result result = wait_for(running);
+        read_until(running.output(), text, 100, 10);
+        running.close_output();
+        running.close_input();
+        const run_result result = running.wait();
         EXPECT_EQ(text.substr(0, 14), "{\n\t0x00, 0x00,");
         if (ignore_pipe_signal) {
             EXPECT_EQ(result.status, 2);
@@ -75,9 +76,8 @@ class injected_failure : public command_line {
 protected:
     // Runs the dynamically linked copy of the program with the failure
     // injected: `setting` is one of the library's variables.
-    run_result run_failing(const std::string& setting, std::vector<std::string> arguments)
+    run_result run_failing(const std::string& setting, std::vector<std::string> arguments, run_options options = {})
     {
-        run_options options;
         arguments.insert(arguments.begin(), "hexinit");
         options.arguments = std::move(arguments);
         options.environment = {"LD_PRELOAD=" FAULT_INJECTION_LIBRARY, setting,
@@ -130,6 +130,63 @@ TEST_F(injected_failure, write_and_close_errors_are_reported)
         EXPECT_EQ(c.arguments.size() == 2 ? read_file("out.txt") : result.output, c.written) << c.setting;
         EXPECT_EQ(result.errors, c.errors) << c.setting;
     }
+}
+
+// Writes that succeed but take only part of the text each time are
+// repeated until all of it is written, to a file and through a pipe.
+TEST_F(injected_failure, short_writes_are_carried_on_to_the_end)
+{
+    const std::string bytes = counting_text(2000);
+    const std::string text = model_text(bytes);
+    write_file("in.bin", bytes);
+    run_options through_pipe;
+    through_pipe.output_through_pipe = true;
+    for (const std::string setting : {"HEXINIT_SHORT_WRITES=1", "HEXINIT_SHORT_WRITES=100"}) {
+        fs::remove("out.txt");
+        const run_result to_file = run_failing(setting, {"in.bin", "out.txt"});
+        EXPECT_EQ(to_file.status, 0) << setting;
+        EXPECT_EQ(to_file.errors, "") << setting;
+        EXPECT_PRED_FORMAT2(same_text, read_file("out.txt"), text) << setting;
+
+        const run_result to_pipe = run_failing(setting, {"in.bin"}, through_pipe);
+        EXPECT_EQ(to_pipe.status, 0) << setting;
+        EXPECT_EQ(to_pipe.errors, "") << setting;
+        EXPECT_PRED_FORMAT2(same_text, to_pipe.output, text) << setting;
+    }
+}
+
+// Files on different devices can have the same inode number: they are not
+// the same file, and the input is converted.
+TEST_F(injected_failure, same_inode_on_another_device_is_another_file)
+{
+    const std::string bytes = counting_text(30);
+    write_file("in.bin", bytes);
+    const run_result to_file = run_failing("HEXINIT_SAME_INODE=4242", {"in.bin", "out.txt"});
+    EXPECT_EQ(to_file.status, 0);
+    EXPECT_EQ(to_file.errors, "");
+    EXPECT_PRED_FORMAT2(same_text, read_file("out.txt"), model_text(bytes));
+
+    write_file("log.txt", "earlier\n");
+    run_options appending;
+    appending.output_file = "log.txt";
+    const run_result appended = run_failing("HEXINIT_SAME_INODE=4242", {"in.bin"}, appending);
+    EXPECT_EQ(appended.status, 0);
+    EXPECT_EQ(appended.errors, "");
+    EXPECT_PRED_FORMAT2(same_text, read_file("log.txt"), "earlier\n" + model_text(bytes));
+}
+
+// An existing output file that cannot be emptied is reported, and keeps its
+// old contents whole: none of the new text is written over them.
+TEST_F(injected_failure, output_that_cannot_be_emptied_is_reported_and_kept)
+{
+    write_file("in.bin", counting_text(30));
+    const std::string old_contents(3000, 'z');
+    write_file("out.txt", old_contents);
+    const run_result result = run_failing("HEXINIT_FAIL_TRUNCATE=1", {"in.bin", "out.txt"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, "hexinit: out.txt: Input/output error\n");
+    EXPECT_PRED_FORMAT2(same_text, read_file("out.txt"), old_contents);
 }
 
 } // namespace

@@ -33,6 +33,8 @@ protected:
         options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
         options.input = std::move(input);
         options.environment = {"WINEDEBUG=-all", "WINEDLLOVERRIDES=winedbg.exe=d"};
+        // Wine may first have to start its server.
+        options.time_limit_seconds = 60;
         return run_program(HEXINIT_WINDOWS_EXECUTABLE, options);
     }
 };
