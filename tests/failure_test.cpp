@@ -38,13 +38,13 @@ TEST_F(command_line, unreadable_input_and_unwritable_output_are_reported)
     }
     const run_result unreadable = run({"secret.bin"}, unprivileged);
     EXPECT_EQ(unreadable.status, 2);
-    EXPECT_EQ(unreadable.output, "");
+    EXPECT_SAME_TEXT(unreadable.output, "");
     EXPECT_EQ(unreadable.errors, "hexinit: secret.bin: Permission denied\n");
 
     const run_result unwritable = run({"in.bin", "locked.txt"}, unprivileged);
     EXPECT_EQ(unwritable.status, 2);
     EXPECT_EQ(unwritable.errors, "hexinit: locked.txt: Permission denied\n");
-    EXPECT_EQ(read_file("locked.txt"), "keep");
+    EXPECT_SAME_TEXT(read_file("locked.txt"), "keep");
 }
 
 // Reading endless input, the program ends once its reader has gone: killed
@@ -97,7 +97,7 @@ TEST_F(injected_failure, read_error_part_way_closes_the_list_and_fails)
         const std::string setting = "HEXINIT_FAIL_READ_AFTER=" + std::to_string(good_bytes);
         const run_result result = run_failing(setting, {"in.bin"});
         EXPECT_EQ(result.status, 2) << setting;
-        EXPECT_EQ(result.output, model_text(bytes.substr(0, good_bytes))) << setting;
+        EXPECT_SAME_TEXT(result.output, model_text(bytes.substr(0, good_bytes))) << setting;
         EXPECT_EQ(result.errors, "hexinit: in.bin: Input/output error\n") << setting;
     }
 }
@@ -127,7 +127,7 @@ TEST_F(injected_failure, write_and_close_errors_are_reported)
         fs::remove("out.txt");
         const run_result result = run_failing(c.setting, c.arguments);
         EXPECT_EQ(result.status, 2) << c.setting;
-        EXPECT_EQ(c.arguments.size() == 2 ? read_file("out.txt") : result.output, c.written) << c.setting;
+        EXPECT_SAME_TEXT(c.arguments.size() == 2 ? read_file("out.txt") : result.output, c.written) << c.setting;
         EXPECT_EQ(result.errors, c.errors) << c.setting;
     }
 }
@@ -146,12 +146,12 @@ TEST_F(injected_failure, short_writes_are_carried_on_to_the_end)
         const run_result to_file = run_failing(setting, {"in.bin", "out.txt"});
         EXPECT_EQ(to_file.status, 0) << setting;
         EXPECT_EQ(to_file.errors, "") << setting;
-        EXPECT_PRED_FORMAT2(same_text, read_file("out.txt"), text) << setting;
+        EXPECT_SAME_TEXT(read_file("out.txt"), text) << setting;
 
         const run_result to_pipe = run_failing(setting, {"in.bin"}, through_pipe);
         EXPECT_EQ(to_pipe.status, 0) << setting;
         EXPECT_EQ(to_pipe.errors, "") << setting;
-        EXPECT_PRED_FORMAT2(same_text, to_pipe.output, text) << setting;
+        EXPECT_SAME_TEXT(to_pipe.output, text) << setting;
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(injected_failure, same_inode_on_another_device_is_another_file)
     const run_result to_file = run_failing("HEXINIT_SAME_INODE=4242", {"in.bin", "out.txt"});
     EXPECT_EQ(to_file.status, 0);
     EXPECT_EQ(to_file.errors, "");
-    EXPECT_PRED_FORMAT2(same_text, read_file("out.txt"), model_text(bytes));
+    EXPECT_SAME_TEXT(read_file("out.txt"), model_text(bytes));
 
     write_file("log.txt", "earlier\n");
     run_options appending;
@@ -172,7 +172,7 @@ TEST_F(injected_failure, same_inode_on_another_device_is_another_file)
     const run_result appended = run_failing("HEXINIT_SAME_INODE=4242", {"in.bin"}, appending);
     EXPECT_EQ(appended.status, 0);
     EXPECT_EQ(appended.errors, "");
-    EXPECT_PRED_FORMAT2(same_text, read_file("log.txt"), "earlier\n" + model_text(bytes));
+    EXPECT_SAME_TEXT(read_file("log.txt"), "earlier\n" + model_text(bytes));
 }
 
 // An existing output file that cannot be emptied is reported, and keeps its
@@ -184,9 +184,9 @@ TEST_F(injected_failure, output_that_cannot_be_emptied_is_reported_and_kept)
     write_file("out.txt", old_contents);
     const run_result result = run_failing("HEXINIT_FAIL_TRUNCATE=1", {"in.bin", "out.txt"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.output, "");
+    EXPECT_SAME_TEXT(result.output, "");
     EXPECT_EQ(result.errors, "hexinit: out.txt: Input/output error\n");
-    EXPECT_PRED_FORMAT2(same_text, read_file("out.txt"), old_contents);
+    EXPECT_SAME_TEXT(read_file("out.txt"), old_contents);
 }
 
 } // namespace

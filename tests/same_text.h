@@ -7,10 +7,9 @@
 #include <cstddef>
 #include <string>
 
-// For EXPECT_PRED_FORMAT2(same_text, actual, expected), where a fault can
-// make the actual text huge (a program writing without end): a failure
-// gives both sizes and a short stretch of each from where they first
-// differ, never the whole texts.
+// Compares texts where a fault can make the actual one huge (a program
+// writing without end): a failure gives both sizes and a short stretch of
+// each from where they first differ, never the whole texts.
 inline ::testing::AssertionResult same_text(const char* actual_expression, const char* expected_expression,
                                             const std::string& actual, const std::string& expected)
 {
@@ -25,5 +24,7 @@ inline ::testing::AssertionResult same_text(const char* actual_expression, const
            << ::testing::PrintToString(actual.substr(at, shown)) << "\n  "
            << ::testing::PrintToString(expected.substr(at, shown));
 }
+
+#define EXPECT_SAME_TEXT(actual, expected) EXPECT_PRED_FORMAT2(same_text, actual, expected)
 
 #endif
