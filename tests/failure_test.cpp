@@ -1,6 +1,7 @@
 // Failures that the operating system gives only in particular conditions:
 // permissions, a reader that goes away, and (through a preloaded library
-// that injects them) read, write and close errors part-way through a run.
+// that injects them) read, write, close and truncate errors, short writes,
+// and files on different devices that share an inode number.
 #include "command_line_fixture.h"
 #include "same_text.h"
 #include "text_model.h"
@@ -75,14 +76,16 @@ TEST_F(command_line, ends_when_the_reader_goes_away)
 class injected_failure : public command_line {
 protected:
     // Runs the dynamically linked copy of the program with the failure
-    // injected: `setting` is one of the library's variables.
+    // injected: `setting` is one of the library's variables (the options'
+    // environment may add more).
     run_result run_failing(const std::string& setting, std::vector<std::string> arguments, run_options options = {})
     {
         arguments.insert(arguments.begin(), "hexinit");
         options.arguments = std::move(arguments);
-        options.environment = {"LD_PRELOAD=" FAULT_INJECTION_LIBRARY, setting,
-                               // A sanitized build accepts a library loaded before its runtime.
-                               "ASAN_OPTIONS=verify_asan_link_order=0:halt_on_error=1:abort_on_error=1"};
+        options.environment.insert(options.environment.end(),
+                                   {"LD_PRELOAD=" FAULT_INJECTION_LIBRARY, setting,
+                                    // A sanitized build accepts a library loaded before its runtime.
+                                    "ASAN_OPTIONS=verify_asan_link_order=0:halt_on_error=1:abort_on_error=1"});
         return run_program(PRELOADABLE_EXECUTABLE, options);
     }
 };
@@ -165,6 +168,14 @@ TEST_F(injected_failure, same_inode_on_another_device_is_another_file)
     EXPECT_EQ(to_file.status, 0);
     EXPECT_EQ(to_file.errors, "");
     EXPECT_SAME_TEXT(read_file("out.txt"), model_text(bytes));
+
+    // On one device too, they look like one file: this shows that the
+    // program sees what the library reports.
+    run_options one_device;
+    one_device.environment = {"HEXINIT_SAME_DEVICE=1"};
+    const run_result refused = run_failing("HEXINIT_SAME_INODE=4242", {"in.bin", "out.txt"}, one_device);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.errors, "hexinit: out.txt: input and output are the same file\n");
 
     write_file("log.txt", "earlier\n");
     run_options appending;

@@ -13,7 +13,8 @@
 //   HEXINIT_SAME_INODE=N         fstat reports inode N for every regular file,
 //                                and a device of its own for each descriptor,
 //                                as files on different file systems can share
-//                                an inode number
+//                                an inode number; with HEXINIT_SAME_DEVICE=1
+//                                all on one device, as if one file
 #include <cerrno>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -67,9 +68,10 @@ template <typename Status>
 void report_same_inode(int fd, Status& status)
 {
     static const long inode = limit_from("HEXINIT_SAME_INODE");
+    static const bool same_device = limit_from("HEXINIT_SAME_DEVICE") > 0;
     if (inode >= 0 && S_ISREG(status.st_mode)) {
         status.st_ino = static_cast<decltype(status.st_ino)>(inode);
-        status.st_dev = static_cast<decltype(status.st_dev)>(1000 + fd);
+        status.st_dev = static_cast<decltype(status.st_dev)>(same_device ? 1000 : 1000 + fd);
     }
 }
 
