@@ -1,6 +1,10 @@
 #include "command_line_fixture.h"
+#include "same_text.h"
 #include "text_model.h"
 
+#include <gtest/gtest-spi.h>
+
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +21,7 @@ TEST_F(command_line, converts_standard_input_to_standard_output)
     options.input = std::string("\x0a\x0d\x1a\x00\x0d\x0a", 6) + sample;
     const run_result result = run({}, options);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.output, model_text(options.input));
+    EXPECT_SAME_TEXT(result.output, model_text(options.input));
     EXPECT_EQ(result.errors, "");
 }
 
@@ -27,20 +31,20 @@ TEST_F(command_line, shows_output_as_standard_input_arrives)
 {
     run_options options;
     options.arguments = {"hexinit"};
-    const running_program running = start_program(program(), options);
+    running_program running(program(), options);
     std::string sent;
     std::string text;
     for (const std::string piece : {"abc", "defghijklmn"}) {
-        write_all(running.input, piece);
+        write_all(running.input(), piece);
         const std::string so_far = model_text(sent += piece);
-        read_until(running.output, text, so_far.size() - 3, 10);
+        read_until(running.output(), text, so_far.size() - 3, 10);
         EXPECT_EQ(text, so_far.substr(0, so_far.size() - 3));
     }
-    close(running.input);
-    read_until(running.output, text, model_text(sent).size(), 10);
-    close(running.output);
+    running.close_input();
+    read_until(running.output(), text, model_text(sent).size(), 10);
+    running.close_output();
     EXPECT_EQ(text, model_text(sent));
-    EXPECT_EQ(wait_for(running).status, 0);
+    EXPECT_EQ(running.wait().status, 0);
 }
 
 // A pipe to standard output is grown to 1 MiB, where the system allows it,
@@ -52,14 +56,14 @@ TEST_F(command_line, grows_a_pipe_on_standard_output)
     write_file("in.bin", bytes);
     run_options options;
     options.arguments = {"hexinit", "in.bin"};
-    const running_program running = start_program(program(), options);
-    close(running.input);
+    running_program running(program(), options);
+    running.close_input();
     std::string text;
-    read_until(running.output, text, std::string::npos, 10);
-    const int capacity = fcntl(running.output, F_GETPIPE_SZ);
-    close(running.output);
-    EXPECT_EQ(wait_for(running).status, 0);
-    EXPECT_TRUE(text == model_text(bytes));
+    read_until(running.output(), text, std::string::npos, 10);
+    const int capacity = fcntl(running.output(), F_GETPIPE_SZ);
+    running.close_output();
+    EXPECT_EQ(running.wait().status, 0);
+    EXPECT_SAME_TEXT(text, model_text(bytes));
     if (geteuid() != 0 && std::stoi(read_file("/proc/sys/fs/pipe-max-size")) < (1 << 20))
         GTEST_SKIP() << "this system limits pipes to less than 1 MiB";
     EXPECT_EQ(capacity, 1 << 20);
@@ -70,16 +74,16 @@ TEST_F(command_line, converts_a_file_to_standard_output_or_to_a_file)
     write_file("in.bin", sample);
     const run_result to_standard_output = run({"in.bin"});
     EXPECT_EQ(to_standard_output.status, 0);
-    EXPECT_EQ(to_standard_output.output, model_text(sample));
+    EXPECT_SAME_TEXT(to_standard_output.output, model_text(sample));
     EXPECT_EQ(to_standard_output.errors, "");
 
     // An existing output file is replaced, not appended to.
     write_file("out.txt", std::string(5000, 'z'));
     const run_result to_file = run({"in.bin", "out.txt"});
     EXPECT_EQ(to_file.status, 0);
-    EXPECT_EQ(to_file.output, "");
+    EXPECT_SAME_TEXT(to_file.output, "");
     EXPECT_EQ(to_file.errors, "");
-    EXPECT_EQ(read_file("out.txt"), model_text(sample));
+    EXPECT_SAME_TEXT(read_file("out.txt"), model_text(sample));
 }
 
 // Standard output redirected to append to a file appends to it.
@@ -91,17 +95,30 @@ TEST_F(command_line, appends_where_standard_output_appends)
     appending.output_file = "log.txt";
     const run_result result = run({"in.bin"}, appending);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(read_file("log.txt"), "earlier\n" + model_text(sample));
+    EXPECT_SAME_TEXT(read_file("log.txt"), "earlier\n" + model_text(sample));
 }
 
+// A created file may be read and written by all, less what the umask takes
+// away; umasks 0 and 002 tell that from any fixed mode such as 0644.
 TEST_F(command_line, created_output_has_the_usual_permissions)
 {
     write_file("in.bin", sample);
-    const mode_t mask = umask(027);
-    const run_result result = run({"in.bin", "new.txt"});
-    umask(mask);
-    ASSERT_EQ(result.status, 0);
-    EXPECT_EQ(fs::status("new.txt").permissions(), static_cast<fs::perms>(0640));
+    const struct {
+        mode_t umask;
+        fs::perms permissions;
+    } cases[] = {
+        {0, static_cast<fs::perms>(0666)},
+        {002, static_cast<fs::perms>(0664)},
+        {027, static_cast<fs::perms>(0640)},
+    };
+    for (const auto& c : cases) {
+        fs::remove("new.txt");
+        const mode_t previous = umask(c.umask);
+        const run_result result = run({"in.bin", "new.txt"});
+        umask(previous);
+        EXPECT_EQ(result.status, 0) << "umask " << std::oct << c.umask;
+        EXPECT_EQ(fs::status("new.txt").permissions(), c.permissions) << "umask " << std::oct << c.umask;
+    }
 }
 
 TEST_F(command_line, help_prints_usage_with_the_started_name)
@@ -111,7 +128,7 @@ TEST_F(command_line, help_prints_usage_with_the_started_name)
         options.arguments = {"./some/name", option};
         const run_result result = run_program(program(), options);
         EXPECT_EQ(result.status, 0) << option;
-        EXPECT_EQ(result.output, usage_for("./some/name")) << option;
+        EXPECT_SAME_TEXT(result.output, usage_for("./some/name")) << option;
         EXPECT_EQ(result.errors, "") << option;
     }
 }
@@ -129,10 +146,10 @@ TEST_F(command_line, help_anywhere_touches_no_file)
     for (const auto& arguments : cases) {
         const run_result result = run(arguments);
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.output, usage_for("hexinit"));
+        EXPECT_SAME_TEXT(result.output, usage_for("hexinit"));
         EXPECT_EQ(result.errors, "");
     }
-    EXPECT_EQ(read_file("existing.txt"), "keep");
+    EXPECT_SAME_TEXT(read_file("existing.txt"), "keep");
     EXPECT_FALSE(fs::exists("new.txt"));
 }
 
@@ -144,11 +161,11 @@ TEST_F(command_line, too_many_arguments_print_usage_and_touch_no_file)
                                                                         {"in.bin", "existing.txt", "c", "d"}}) {
         const run_result result = run(arguments);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.output, usage_for("hexinit"));
+        EXPECT_SAME_TEXT(result.output, usage_for("hexinit"));
         EXPECT_EQ(result.errors, "");
     }
     EXPECT_FALSE(fs::exists("new.txt"));
-    EXPECT_EQ(read_file("existing.txt"), "keep");
+    EXPECT_SAME_TEXT(read_file("existing.txt"), "keep");
 }
 
 // Look-alikes of the help options, and a lone hyphen, are file names.
@@ -157,13 +174,13 @@ TEST_F(command_line, other_arguments_are_file_names)
     for (const std::string name : {"-H", "-help", "--Help", "/h", "-?", "-"}) {
         const run_result missing = run({name});
         EXPECT_EQ(missing.status, 2) << name;
-        EXPECT_EQ(missing.output, "") << name;
+        EXPECT_SAME_TEXT(missing.output, "") << name;
         EXPECT_EQ(missing.errors, "hexinit: " + name + ": No such file or directory\n") << name;
     }
     write_file("-H", sample);
     const run_result present = run({"-H", "-"});
     EXPECT_EQ(present.status, 0);
-    EXPECT_EQ(read_file("-"), model_text(sample));
+    EXPECT_SAME_TEXT(read_file("-"), model_text(sample));
 }
 
 // An input that cannot be opened: status 2, one line on standard error,
@@ -185,14 +202,14 @@ TEST_F(command_line, unopenable_input_is_reported_and_touches_no_output)
         for (const std::string output : {"existing.txt", "new.txt"}) {
             const run_result result = run({c.input, output});
             EXPECT_EQ(result.status, 2) << c.input;
-            EXPECT_EQ(result.output, "") << c.input;
+            EXPECT_SAME_TEXT(result.output, "") << c.input;
             EXPECT_EQ(result.errors, "hexinit: " + c.input + ": " + c.reason + "\n") << c.input;
         }
         const run_result to_standard_output = run({c.input});
         EXPECT_EQ(to_standard_output.status, 2) << c.input;
-        EXPECT_EQ(to_standard_output.output, "") << c.input;
+        EXPECT_SAME_TEXT(to_standard_output.output, "") << c.input;
     }
-    EXPECT_EQ(read_file("existing.txt"), "keep");
+    EXPECT_SAME_TEXT(read_file("existing.txt"), "keep");
     EXPECT_FALSE(fs::exists("new.txt"));
 }
 
@@ -202,7 +219,7 @@ TEST_F(command_line, closed_standard_input_is_reported)
     options.close_input = true;
     const run_result result = run({}, options);
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.output, "");
+    EXPECT_SAME_TEXT(result.output, "");
     EXPECT_EQ(result.errors, "hexinit: standard input: Bad file descriptor\n");
 }
 
@@ -211,7 +228,7 @@ TEST_F(command_line, read_error_after_opening_closes_the_list_and_fails)
 {
     const run_result result = run({"/proc/self/mem"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.output, "{\n}\n");
+    EXPECT_SAME_TEXT(result.output, "{\n}\n");
     EXPECT_EQ(result.errors, "hexinit: /proc/self/mem: Input/output error\n");
 }
 
@@ -230,7 +247,7 @@ TEST_F(command_line, unwritable_output_is_reported)
     for (const auto& c : cases) {
         const run_result result = run({"in.bin", c.output});
         EXPECT_EQ(result.status, 2) << c.output;
-        EXPECT_EQ(result.output, "") << c.output;
+        EXPECT_SAME_TEXT(result.output, "") << c.output;
         EXPECT_EQ(result.errors, "hexinit: " + c.output + ": " + c.reason + "\n") << c.output;
     }
 }
@@ -268,17 +285,18 @@ TEST_F(command_line, same_file_as_input_and_output_is_refused)
                                      (folder_ / "data.bin").string()}) {
         const run_result result = run({"data.bin", output});
         EXPECT_EQ(result.status, 2) << output;
-        EXPECT_EQ(result.output, "") << output;
+        EXPECT_SAME_TEXT(result.output, "") << output;
         EXPECT_EQ(result.errors, "hexinit: " + output + ": input and output are the same file\n") << output;
-        EXPECT_EQ(read_file("data.bin"), sample) << output;
+        EXPECT_SAME_TEXT(read_file("data.bin"), sample) << output;
     }
-    // Standard output appending to the input would never reach the input's end.
+    // Standard output appending to the input would never reach the input's
+    // end (past the test's file size limit the program fails instead).
     run_options appending;
     appending.output_file = "data.bin";
     const run_result result = run({"soft.bin"}, appending);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.errors, "hexinit: standard output: input and output are the same file\n");
-    EXPECT_EQ(read_file("data.bin"), sample);
+    EXPECT_SAME_TEXT(read_file("data.bin"), sample);
 
     // Character devices such as the null device are no such hazard.
     EXPECT_EQ(run({"/dev/null", "/dev/null"}).status, 0);
@@ -291,8 +309,27 @@ TEST_F(command_line, empty_argument_vector_converts_standard_input)
     options.input = sample;
     const run_result result = run_program(program(), options);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.output, model_text(sample));
+    EXPECT_SAME_TEXT(result.output, model_text(sample));
     EXPECT_EQ(result.errors, "");
+}
+
+// The bounds every run has, so that a faulty program can neither run nor
+// write without end: past its time limit it is killed and the test fails,
+// and a file it writes stops growing at the size limit, where writing fails.
+TEST_F(command_line, runs_are_bounded_in_time_and_file_size)
+{
+    run_options waiting;
+    waiting.arguments = {"hexinit"};
+    waiting.time_limit_seconds = 1;
+    running_program endless(program(), waiting);  // its standard input stays open
+    run_result killed;
+    EXPECT_NONFATAL_FAILURE(killed = endless.wait(), "was killed");
+    EXPECT_EQ(killed.signal, SIGKILL);
+
+    const run_result too_large = run({"/dev/zero", "out.txt"});
+    EXPECT_EQ(too_large.status, 2);
+    EXPECT_EQ(too_large.errors, "hexinit: out.txt: File too large\n");
+    EXPECT_EQ(fs::file_size("out.txt"), file_size_limit);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Failures that the operating system gives only in particular conditions:
 // permissions, a reader that goes away, and (through a preloaded library
-// that injects them) read, write and close errors part-way through a run.
+// that injects them) read, write, close and truncate errors, short writes,
+// and files on different devices that share an inode number.
 #include "command_line_fixture.h"
+#include "same_text.h"
 #include "text_model.h"
 
 #include <csignal>
@@ -37,13 +39,13 @@ TEST_F(command_line, unreadable_input_and_unwritable_output_are_reported)
     }
     const run_result unreadable = run({"secret.bin"}, unprivileged);
     EXPECT_EQ(unreadable.status, 2);
-    EXPECT_EQ(unreadable.output, "");
+    EXPECT_SAME_TEXT(unreadable.output, "");
     EXPECT_EQ(unreadable.errors, "hexinit: secret.bin: Permission denied\n");
 
     const run_result unwritable = run({"in.bin", "locked.txt"}, unprivileged);
     EXPECT_EQ(unwritable.status, 2);
     EXPECT_EQ(unwritable.errors, "hexinit: locked.txt: Permission denied\n");
-    EXPECT_EQ(read_file("locked.txt"), "keep");
+    EXPECT_SAME_TEXT(read_file("locked.txt"), "keep");
 }
 
 // Reading endless input, the program ends once its reader has gone: killed
@@ -55,12 +57,12 @@ TEST_F(command_line, ends_when_the_reader_goes_away)
         options.arguments = {"hexinit"};
         options.input_file = "/dev/zero";
         options.ignore_pipe_signal = ignore_pipe_signal;
-        const running_program running = start_program(program(), options);
+        running_program running(program(), options);
         std::string text;
-        read_until(running.output, text, 100, 10);
-        close(running.output);
-        close(running.input);
-        const run_result result = wait_for(running);
+        read_until(running.output(), text, 100, 10);
+        running.close_output();
+        running.close_input();
+        const run_result result = running.wait();
         EXPECT_EQ(text.substr(0, 14), "{\n\t0x00, 0x00,");
         if (ignore_pipe_signal) {
             EXPECT_EQ(result.status, 2);
@@ -74,15 +76,16 @@ TEST_F(command_line, ends_when_the_reader_goes_away)
 class injected_failure : public command_line {
 protected:
     // Runs the dynamically linked copy of the program with the failure
-    // injected: `setting` is one of the library's variables.
-    run_result run_failing(const std::string& setting, std::vector<std::string> arguments)
+    // injected: `setting` is one of the library's variables (the options'
+    // environment may add more).
+    run_result run_failing(const std::string& setting, std::vector<std::string> arguments, run_options options = {})
     {
-        run_options options;
         arguments.insert(arguments.begin(), "hexinit");
         options.arguments = std::move(arguments);
-        options.environment = {"LD_PRELOAD=" FAULT_INJECTION_LIBRARY, setting,
-                               // A sanitized build accepts a library loaded before its runtime.
-                               "ASAN_OPTIONS=verify_asan_link_order=0:halt_on_error=1:abort_on_error=1"};
+        options.environment.insert(options.environment.end(),
+                                   {"LD_PRELOAD=" FAULT_INJECTION_LIBRARY, setting,
+                                    // A sanitized build accepts a library loaded before its runtime.
+                                    "ASAN_OPTIONS=verify_asan_link_order=0:halt_on_error=1:abort_on_error=1"});
         return run_program(PRELOADABLE_EXECUTABLE, options);
     }
 };
@@ -97,7 +100,7 @@ TEST_F(injected_failure, read_error_part_way_closes_the_list_and_fails)
         const std::string setting = "HEXINIT_FAIL_READ_AFTER=" + std::to_string(good_bytes);
         const run_result result = run_failing(setting, {"in.bin"});
         EXPECT_EQ(result.status, 2) << setting;
-        EXPECT_EQ(result.output, model_text(bytes.substr(0, good_bytes))) << setting;
+        EXPECT_SAME_TEXT(result.output, model_text(bytes.substr(0, good_bytes))) << setting;
         EXPECT_EQ(result.errors, "hexinit: in.bin: Input/output error\n") << setting;
     }
 }
@@ -127,9 +130,74 @@ TEST_F(injected_failure, write_and_close_errors_are_reported)
         fs::remove("out.txt");
         const run_result result = run_failing(c.setting, c.arguments);
         EXPECT_EQ(result.status, 2) << c.setting;
-        EXPECT_EQ(c.arguments.size() == 2 ? read_file("out.txt") : result.output, c.written) << c.setting;
+        EXPECT_SAME_TEXT(c.arguments.size() == 2 ? read_file("out.txt") : result.output, c.written) << c.setting;
         EXPECT_EQ(result.errors, c.errors) << c.setting;
     }
+}
+
+// Writes that succeed but take only part of the text each time are
+// repeated until all of it is written, to a file and through a pipe.
+TEST_F(injected_failure, short_writes_are_carried_on_to_the_end)
+{
+    const std::string bytes = counting_text(2000);
+    const std::string text = model_text(bytes);
+    write_file("in.bin", bytes);
+    run_options through_pipe;
+    through_pipe.output_through_pipe = true;
+    for (const std::string setting : {"HEXINIT_SHORT_WRITES=1", "HEXINIT_SHORT_WRITES=100"}) {
+        fs::remove("out.txt");
+        const run_result to_file = run_failing(setting, {"in.bin", "out.txt"});
+        EXPECT_EQ(to_file.status, 0) << setting;
+        EXPECT_EQ(to_file.errors, "") << setting;
+        EXPECT_SAME_TEXT(read_file("out.txt"), text) << setting;
+
+        const run_result to_pipe = run_failing(setting, {"in.bin"}, through_pipe);
+        EXPECT_EQ(to_pipe.status, 0) << setting;
+        EXPECT_EQ(to_pipe.errors, "") << setting;
+        EXPECT_SAME_TEXT(to_pipe.output, text) << setting;
+    }
+}
+
+// Files on different devices can have the same inode number: they are not
+// the same file, and the input is converted.
+TEST_F(injected_failure, same_inode_on_another_device_is_another_file)
+{
+    const std::string bytes = counting_text(30);
+    write_file("in.bin", bytes);
+    const run_result to_file = run_failing("HEXINIT_SAME_INODE=4242", {"in.bin", "out.txt"});
+    EXPECT_EQ(to_file.status, 0);
+    EXPECT_EQ(to_file.errors, "");
+    EXPECT_SAME_TEXT(read_file("out.txt"), model_text(bytes));
+
+    // On one device too, they look like one file: this shows that the
+    // program sees what the library reports.
+    run_options one_device;
+    one_device.environment = {"HEXINIT_SAME_DEVICE=1"};
+    const run_result refused = run_failing("HEXINIT_SAME_INODE=4242", {"in.bin", "out.txt"}, one_device);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.errors, "hexinit: out.txt: input and output are the same file\n");
+
+    write_file("log.txt", "earlier\n");
+    run_options appending;
+    appending.output_file = "log.txt";
+    const run_result appended = run_failing("HEXINIT_SAME_INODE=4242", {"in.bin"}, appending);
+    EXPECT_EQ(appended.status, 0);
+    EXPECT_EQ(appended.errors, "");
+    EXPECT_SAME_TEXT(read_file("log.txt"), "earlier\n" + model_text(bytes));
+}
+
+// An existing output file that cannot be emptied is reported, and keeps its
+// old contents whole: none of the new text is written over them.
+TEST_F(injected_failure, output_that_cannot_be_emptied_is_reported_and_kept)
+{
+    write_file("in.bin", counting_text(30));
+    const std::string old_contents(3000, 'z');
+    write_file("out.txt", old_contents);
+    const run_result result = run_failing("HEXINIT_FAIL_TRUNCATE=1", {"in.bin", "out.txt"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_SAME_TEXT(result.output, "");
+    EXPECT_EQ(result.errors, "hexinit: out.txt: Input/output error\n");
+    EXPECT_SAME_TEXT(read_file("out.txt"), old_contents);
 }
 
 } // namespace

@@ -1,14 +1,25 @@
 // Loaded into the program under test with LD_PRELOAD, this makes its file
-// operations fail as the environment asks, to show how failures that real
-// files rarely give on demand are reported:
+// operations fail, or behave in other ways that real files rarely show on
+// demand, as the environment asks:
 //   HEXINIT_FAIL_READ_AFTER=N    reads fail with EIO once N bytes have been read
 //   HEXINIT_FAIL_WRITE_AFTER=N   writes, except to standard error, fail with
 //                                ENOSPC once N bytes have been written
+//   HEXINIT_SHORT_WRITES=N       writes, except to standard error, succeed but
+//                                take only the first 1 to N bytes (varying
+//                                from one write to the next)
 //   HEXINIT_FAIL_CLOSE=1         closing a descriptor that was written to
 //                                fails with EIO (as a deferred write error does)
+//   HEXINIT_FAIL_TRUNCATE=1      emptying a file with ftruncate fails with EIO
+//   HEXINIT_SAME_INODE=N         fstat reports inode N for every regular file,
+//                                and a device of its own for each descriptor,
+//                                as files on different file systems can share
+//                                an inode number; with HEXINIT_SAME_DEVICE=1
+//                                all on one device, as if one file
 #include <cerrno>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +51,39 @@ bool within_limit(long limit, long done, size_t& size, int error)
     return true;
 }
 
+// How much of a write of `size` bytes to take, at most `largest` (if set):
+// a size that varies from one write to the next, the same in every run.
+size_t short_write_size(long largest, size_t size)
+{
+    static unsigned long long state = 20261222;
+    if (largest <= 0)
+        return size;
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const auto taken = static_cast<size_t>(1 + (state >> 33) % static_cast<unsigned long long>(largest));
+    return taken < size ? taken : size;
+}
+
+// What fstat reports, with HEXINIT_SAME_INODE set.
+template <typename Status>
+void report_same_inode(int fd, Status& status)
+{
+    static const long inode = limit_from("HEXINIT_SAME_INODE");
+    static const bool same_device = limit_from("HEXINIT_SAME_DEVICE") > 0;
+    if (inode >= 0 && S_ISREG(status.st_mode)) {
+        status.st_ino = static_cast<decltype(status.st_ino)>(inode);
+        status.st_dev = static_cast<decltype(status.st_dev)>(same_device ? 1000 : 1000 + fd);
+    }
+}
+
+// True, with errno set, when HEXINIT_FAIL_TRUNCATE asks for a failure.
+bool truncate_fails()
+{
+    static const bool fail = limit_from("HEXINIT_FAIL_TRUNCATE") > 0;
+    if (fail)
+        errno = EIO;
+    return fail;
+}
+
 long bytes_read = 0;
 long bytes_written = 0;
 bool written_to[1024] = {};
@@ -62,11 +106,12 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t size)
 {
     static auto* const real_write = real<ssize_t(int, const void*, size_t)>("write");
     static const long limit = limit_from("HEXINIT_FAIL_WRITE_AFTER");
+    static const long largest_write = limit_from("HEXINIT_SHORT_WRITES");
     if (fd == STDERR_FILENO)
         return real_write(fd, buffer, size);
     if (!within_limit(limit, bytes_written, size, ENOSPC))
         return -1;
-    const ssize_t put = real_write(fd, buffer, size);
+    const ssize_t put = real_write(fd, buffer, short_write_size(largest_write, size));
     if (put > 0) {
         bytes_written += put;
         if (fd >= 0 && fd < 1024)
@@ -84,5 +129,37 @@ extern "C" int close(int fd)
         errno = EIO;
         return -1;
     }
+    return result;
+}
+
+extern "C" int ftruncate(int fd, off_t length) noexcept
+{
+    static auto* const real_ftruncate = real<int(int, off_t)>("ftruncate");
+    return truncate_fails() ? -1 : real_ftruncate(fd, length);
+}
+
+extern "C" int ftruncate64(int fd, off64_t length) noexcept
+{
+    static auto* const real_ftruncate64 = real<int(int, off64_t)>("ftruncate64");
+    return truncate_fails() ? -1 : real_ftruncate64(fd, length);
+}
+
+// Both names, as a build with 64-bit file offsets calls fstat64. (The C
+// library exports fstat as a function of its own since glibc 2.33.)
+extern "C" int fstat(int fd, struct stat* status) noexcept
+{
+    static auto* const real_fstat = real<int(int, struct stat*)>("fstat");
+    const int result = real_fstat(fd, status);
+    if (result == 0)
+        report_same_inode(fd, *status);
+    return result;
+}
+
+extern "C" int fstat64(int fd, struct stat64* status) noexcept
+{
+    static auto* const real_fstat64 = real<int(int, struct stat64*)>("fstat64");
+    const int result = real_fstat64(fd, status);
+    if (result == 0)
+        report_same_inode(fd, *status);
     return result;
 }

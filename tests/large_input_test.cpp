@@ -24,8 +24,8 @@ TEST(large_input, converts_past_four_gibibytes)
     // Past 4 GiB by more than a few of the writer's blocks, so that whole
     // blocks start beyond every 32-bit limit.
     const std::uint64_t size = (std::uint64_t{1} << 32) + (1 << 20) + tail.size();
-    char path[] = "/tmp/hexinit-large-XXXXXX";
-    const int fd = mkstemp(path);
+    const temporary_file input("a sparse input");
+    const int fd = open(input.path().c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
     ASSERT_EQ(pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(size - tail.size())),
@@ -33,17 +33,17 @@ TEST(large_input, converts_past_four_gibibytes)
     close(fd);
 
     run_options options;
-    options.arguments = {"hexinit", path};
-    const running_program running = start_program(HEXINIT_EXECUTABLE, options);
-    close(running.input);
-    fcntl(running.output, F_SETPIPE_SZ, 1 << 20);
+    options.arguments = {"hexinit", input.path()};
+    running_program running(HEXINIT_EXECUTABLE, options);
+    running.close_input();
+    fcntl(running.output(), F_SETPIPE_SZ, 1 << 20);
     // Most of the text goes to the null device by splice, which copies
     // nothing; the last few kilobytes are read and kept.
     const std::uint64_t expected_total = text_size(size);
     const int null_device = open("/dev/null", O_WRONLY | O_CLOEXEC);
     std::uint64_t total = 0;
     while (total + (1 << 20) + 4096 < expected_total) {
-        const ssize_t moved = splice(running.output, nullptr, null_device, nullptr, 1 << 20, SPLICE_F_MOVE);
+        const ssize_t moved = splice(running.output(), nullptr, null_device, nullptr, 1 << 20, SPLICE_F_MOVE);
         if (moved <= 0)
             break;
         total += static_cast<std::uint64_t>(moved);
@@ -52,15 +52,14 @@ TEST(large_input, converts_past_four_gibibytes)
     std::string last;
     std::string buffer(1 << 16, '\0');
     for (;;) {
-        const ssize_t got = read(running.output, buffer.data(), buffer.size());
+        const ssize_t got = read(running.output(), buffer.data(), buffer.size());
         if (got <= 0)
             break;
         total += static_cast<std::uint64_t>(got);
         last.append(buffer.data(), static_cast<std::size_t>(got));
     }
-    close(running.output);
-    const run_result result = wait_for(running);
-    unlink(path);
+    running.close_output();
+    const run_result result = running.wait();
 
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.errors, "");

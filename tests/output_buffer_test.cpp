@@ -2,6 +2,7 @@
 // writes cut into pieces, checked against the plain model of the text.
 #include "fd_streambuf.h"
 #include "hex_initializer_internal.h"
+#include "same_text.h"
 #include "test_streams.h"
 #include "text_model.h"
 
@@ -68,12 +69,6 @@ std::string written_through(std::size_t largest_write, bool expand, Write write)
     return received;
 }
 
-void expect_same_text(const std::string& received, const std::string& expected, const std::string& what)
-{
-    ASSERT_EQ(received.size(), expected.size()) << what;
-    EXPECT_TRUE(received == expected) << what;
-}
-
 TEST(fd_output_buffer, writes_the_text_whole_in_pieces_with_or_without_cr)
 {
     std::mt19937_64 random(5);
@@ -88,8 +83,8 @@ TEST(fd_output_buffer, writes_the_text_whole_in_pieces_with_or_without_cr)
                     done += piece;
                 }
             });
-            expect_same_text(received, expand ? with_crlf(text) : text,
-                             "expand " + std::to_string(expand) + ", writes up to " + std::to_string(largest_write));
+            EXPECT_SAME_TEXT(received, expand ? with_crlf(text) : text)
+                << "expand " << expand << ", writes up to " << largest_write;
         }
     }
 }
@@ -109,8 +104,7 @@ TEST(fd_output_buffer, gives_the_writers_text_with_cr_lf_for_each_encoder)
                 write_hex_initializer_with(source, sink, encoder.encode);
                 EXPECT_TRUE(sink.good());
             });
-            expect_same_text(received, with_crlf(model_text(bytes)),
-                             std::string(encoder.name) + ", " + std::to_string(size) + " bytes");
+            EXPECT_SAME_TEXT(received, with_crlf(model_text(bytes))) << encoder.name << ", " << size << " bytes";
         }
     }
 }

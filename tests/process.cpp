@@ -1,27 +1,70 @@
 #include "process.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <poll.h>
 #include <iterator>
-#include <sstream>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
-std::string temporary_path(const char* what)
+// A file descriptor, closed with this object.
+class descriptor {
+public:
+    explicit descriptor(int fd = -1) : fd_(fd) {}
+    ~descriptor() { reset(); }
+    descriptor(descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    descriptor& operator=(descriptor&& other) noexcept
+    {
+        reset();
+        fd_ = std::exchange(other.fd_, -1);
+        return *this;
+    }
+
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    void reset()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+struct pipe_ends {
+    descriptor read;
+    descriptor write;
+};
+
+pipe_ends make_pipe()
 {
-    char pattern[] = "/tmp/hexinit-test-XXXXXX";
-    const int fd = mkstemp(pattern);
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        throw std::runtime_error("cannot create a pipe");
+    return {descriptor(ends[0]), descriptor(ends[1])};
+}
+
+descriptor open_or_throw(const std::string& path, int flags)
+{
+    const int fd = open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0)
-        throw std::runtime_error(std::string("cannot create a file for ") + what);
-    close(fd);
-    return pattern;
+        throw std::runtime_error("cannot open " + path);
+    return descriptor(fd);
 }
 
 // What is handed to exec: built before the fork, as the child may only
@@ -77,15 +120,22 @@ void ignore_pipe_signal_in_tests()
 }
 
 // Starts the executable with `input`, `output` and `errors` as its standard
-// streams (-1 for a closed one). The descriptors are the caller's to close.
+// streams (-1 for a closed one), and with its files limited in size. The
+// descriptors stay the caller's.
 pid_t spawn(const std::string& executable, const run_options& options, int input, int output, int errors)
 {
     ignore_pipe_signal_in_tests();
     exec_vectors vectors = exec_vectors_for(executable, options);
+    const rlimit file_size{file_size_limit, file_size_limit};
     const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("cannot start " + executable);
     if (child == 0) {
         // Only async-signal-safe calls from here to exec.
         std::signal(SIGPIPE, options.ignore_pipe_signal ? SIG_IGN : SIG_DFL);
+        // A write past the limit then fails with EFBIG, which the program reports.
+        setrlimit(RLIMIT_FSIZE, &file_size);
+        std::signal(SIGXFSZ, SIG_IGN);
         const int sources[] = {input, output, errors};
         for (int fd = 0; fd < 3; ++fd) {
             if (sources[fd] < 0)
@@ -99,22 +149,51 @@ pid_t spawn(const std::string& executable, const run_options& options, int input
     return child;
 }
 
-int open_or_throw(const std::string& path, int flags)
+// Waits for the child to end, for at most `seconds`; after that it is
+// killed and the test fails. The result has no output or errors yet.
+run_result wait_until_ended(pid_t child, int seconds)
 {
-    const int fd = open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0)
-        throw std::runtime_error("cannot open " + path);
-    return fd;
+    using clock = std::chrono::steady_clock;
+    const clock::time_point deadline = clock::now() + std::chrono::seconds(seconds);
+    int wait_status = 0;
+    pid_t ended = waitpid(child, &wait_status, WNOHANG);
+    while (ended == 0 && clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ended = waitpid(child, &wait_status, WNOHANG);
+    }
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &wait_status, 0);
+        ADD_FAILURE() << "the program still ran after " << seconds << " s, and was killed";
+    }
+    run_result result;
+    result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    result.signal = WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
+    return result;
 }
-
-void make_pipe(int ends[2])
-{
-    if (pipe2(ends, O_CLOEXEC) != 0)
-        throw std::runtime_error("cannot create a pipe");
-}
-
 
 } // namespace
+
+std::string temporary_folder()
+{
+    const char* folder = std::getenv("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
+temporary_file::temporary_file(const std::string& purpose)
+{
+    std::string pattern = temporary_folder() + "/hexinit-test-XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        throw std::runtime_error("cannot create a file for " + purpose + " in " + temporary_folder());
+    close(fd);
+    path_ = pattern;
+}
+
+temporary_file::~temporary_file()
+{
+    unlink(path_.c_str());
+}
 
 void write_all(int fd, const std::string& bytes)
 {
@@ -126,6 +205,20 @@ void write_all(int fd, const std::string& bytes)
         if (put <= 0)
             return;  // the program stopped reading
         written += static_cast<std::size_t>(put);
+    }
+}
+
+void read_until(int fd, std::string& text, std::size_t size, int seconds)
+{
+    char buffer[4096];
+    while (text.size() < size) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, seconds * 1000) <= 0)
+            return;
+        const ssize_t got = read(fd, buffer, std::min(sizeof buffer, size - text.size()));
+        if (got <= 0)
+            return;
+        text.append(buffer, static_cast<std::size_t>(got));
     }
 }
 
@@ -141,81 +234,87 @@ void write_file(const std::string& path, const std::string& contents)
     file << contents;
 }
 
-
 run_result run_program(const std::string& executable, const run_options& options)
 {
-    const std::string output_path = options.output_file.value_or(temporary_path("standard output"));
-    const std::string errors_path = temporary_path("standard error");
-    int input_pipe[2];
-    make_pipe(input_pipe);
-    const int input = options.close_input ? -1
-                      : options.input_file ? open_or_throw(*options.input_file, O_RDONLY)
-                                           : input_pipe[0];
-    const int output = options.close_output ? -1 : open_or_throw(output_path, O_WRONLY | O_APPEND);
-    const int errors = open_or_throw(errors_path, O_WRONLY | O_TRUNC);
+    const temporary_file errors_file("standard error");
+    std::optional<temporary_file> captured;
+    if (!options.output_file && !options.output_through_pipe)
+        captured.emplace("standard output");
 
-    const pid_t child = spawn(executable, options, input, output, errors);
-    close(input_pipe[0]);
-    for (const int fd : {input == input_pipe[0] ? -1 : input, output, errors}) {
-        if (fd >= 0)
-            close(fd);
+    pipe_ends input_pipe = make_pipe();
+    descriptor input = options.close_input ? descriptor()
+                       : options.input_file ? open_or_throw(*options.input_file, O_RDONLY)
+                                            : std::move(input_pipe.read);
+    descriptor output;
+    descriptor output_reader;
+    if (options.output_through_pipe) {
+        pipe_ends output_pipe = make_pipe();
+        output = std::move(output_pipe.write);
+        output_reader = std::move(output_pipe.read);
+    } else if (!options.close_output) {
+        output = open_or_throw(captured ? captured->path() : *options.output_file, O_WRONLY | O_APPEND);
     }
+    descriptor errors = open_or_throw(errors_file.path(), O_WRONLY | O_TRUNC);
+
+    const pid_t child = spawn(executable, options, input.get(), output.get(), errors.get());
+    // Only the child holds these now, so the feeder stops once it has gone.
+    input_pipe.read.reset();
+    input.reset();
+    output.reset();
+    errors.reset();
     std::thread feeder([&] {
-        write_all(input_pipe[1], options.input);
-        close(input_pipe[1]);
+        write_all(input_pipe.write.get(), options.input);
+        input_pipe.write.reset();
     });
-    run_result result = wait_for(running_program{child, -1, -1, errors_path});
-    feeder.join();
-    if (!options.output_file) {
-        result.output = read_file(output_path);
-        unlink(output_path.c_str());
+    std::string piped;
+    if (output_reader.get() >= 0) {
+        read_until(output_reader.get(), piped, file_size_limit, options.time_limit_seconds);
+        output_reader.reset();
     }
+    run_result result = wait_until_ended(child, options.time_limit_seconds);
+    feeder.join();
+    result.output = captured ? read_file(captured->path()) : piped;
+    result.errors = read_file(errors_file.path());
     return result;
 }
 
-running_program start_program(const std::string& executable, const run_options& options)
+running_program::running_program(const std::string& executable, const run_options& options)
+    : errors_("standard error"), time_limit_seconds_(options.time_limit_seconds)
 {
-    int input_pipe[2];
-    int output_pipe[2];
-    make_pipe(input_pipe);
-    make_pipe(output_pipe);
-    running_program program;
-    program.errors_path = temporary_path("standard error");
-    const int input = options.input_file ? open_or_throw(*options.input_file, O_RDONLY) : input_pipe[0];
-    const int errors = open_or_throw(program.errors_path, O_WRONLY | O_TRUNC);
-    program.pid = spawn(executable, options, input, output_pipe[1], errors);
-    close(input_pipe[0]);
-    for (const int fd : {input == input_pipe[0] ? -1 : input, output_pipe[1], errors}) {
-        if (fd >= 0)
-            close(fd);
-    }
-    program.input = input_pipe[1];
-    program.output = output_pipe[0];
-    return program;
+    pipe_ends input_pipe = make_pipe();
+    pipe_ends output_pipe = make_pipe();
+    const descriptor input =
+        options.input_file ? open_or_throw(*options.input_file, O_RDONLY) : std::move(input_pipe.read);
+    const descriptor errors = open_or_throw(errors_.path(), O_WRONLY | O_TRUNC);
+    pid_ = spawn(executable, options, input.get(), output_pipe.write.get(), errors.get());
+    input_ = input_pipe.write.release();
+    output_ = output_pipe.read.release();
 }
 
-void read_until(int fd, std::string& text, std::size_t size, int seconds)
+running_program::~running_program()
 {
-    char buffer[4096];
-    while (text.size() < size) {
-        pollfd ready{fd, POLLIN, 0};
-        if (poll(&ready, 1, seconds * 1000) <= 0)
-            return;
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got <= 0)
-            return;
-        text.append(buffer, static_cast<std::size_t>(got));
+    close_input();
+    close_output();
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
     }
 }
 
-run_result wait_for(const running_program& program)
+void running_program::close_input()
 {
-    int wait_status = 0;
-    waitpid(program.pid, &wait_status, 0);
-    run_result result;
-    result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-    result.signal = WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
-    result.errors = read_file(program.errors_path);
-    unlink(program.errors_path.c_str());
+    descriptor closing(std::exchange(input_, -1));
+}
+
+void running_program::close_output()
+{
+    descriptor closing(std::exchange(output_, -1));
+}
+
+run_result running_program::wait()
+{
+    run_result result = wait_until_ended(pid_, time_limit_seconds_);
+    pid_ = -1;
+    result.errors = read_file(errors_.path());
     return result;
 }

@@ -1,9 +1,16 @@
 #ifndef HEXINIT_TESTS_PROCESS_H
 #define HEXINIT_TESTS_PROCESS_H
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+// Every program is started with the files it writes limited to this size,
+// so that one writing without end (for example appending to its own input)
+// fails soon with "File too large" instead of filling the disk. No test
+// needs more than a fraction of it.
+constexpr std::size_t file_size_limit = std::size_t{8} << 20;
 
 // How the program under test is started: its argument vector (entry 0 the
 // name it is started by), and what its standard input and output are.
@@ -12,12 +19,14 @@ struct run_options {
     std::string input;                   // piped into standard input
     std::optional<std::string> input_file;   // standard input read from this file instead
     std::optional<std::string> output_file;  // standard output appended to this file, not captured
+    bool output_through_pipe = false;    // standard output captured through a pipe, not a file
     bool close_input = false;
     bool close_output = false;
     bool empty_argument_vector = false;  // run with argc == 0
     bool ignore_pipe_signal = false;     // start it with SIGPIPE ignored
     std::vector<std::string> environment;  // NAME=value entries added to this process's
     std::vector<std::string> command_prefix;  // run the executable through this, for example setpriv
+    int time_limit_seconds = 10;         // killed, and the test failed, if it runs longer
 };
 
 struct run_result {
@@ -30,16 +39,50 @@ struct run_result {
 // Runs the executable and waits for it to end.
 run_result run_program(const std::string& executable, const run_options& options);
 
-// A program left running with pipes to its standard input and output, for
-// tests that talk to it while it runs.
-struct running_program {
-    int pid = -1;
-    int input = -1;   // write end of its standard input
-    int output = -1;  // read end of its standard output
-    std::string errors_path;  // where its standard error goes
+// The folder for temporary files: TMPDIR, or /tmp where that is not set.
+std::string temporary_folder();
+
+// An empty file made in the temporary folder, removed with this object.
+class temporary_file {
+public:
+    explicit temporary_file(const std::string& purpose);
+    ~temporary_file();
+    temporary_file(const temporary_file&) = delete;
+    temporary_file& operator=(const temporary_file&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
 };
 
-running_program start_program(const std::string& executable, const run_options& options);
+// A program left running with pipes to its standard input and output, for
+// tests that talk to it while it runs. Whatever happens in the test, the
+// program is ended and its pipes and files are gone with this object.
+class running_program {
+public:
+    running_program(const std::string& executable, const run_options& options);
+    ~running_program();
+    running_program(const running_program&) = delete;
+    running_program& operator=(const running_program&) = delete;
+
+    int input() const { return input_; }    // write end of its standard input
+    int output() const { return output_; }  // read end of its standard output
+    void close_input();
+    void close_output();
+
+    // Waits for the program to end and returns how it ended, with what it
+    // wrote on standard error. One still running after the time limit is
+    // killed, and the test fails.
+    run_result wait();
+
+private:
+    temporary_file errors_;
+    int time_limit_seconds_;
+    int pid_ = -1;
+    int input_ = -1;
+    int output_ = -1;
+};
 
 // Reads from `fd` until `text` has `size` characters, the pipe ends, or
 // `seconds` pass without data.
@@ -47,10 +90,6 @@ void read_until(int fd, std::string& text, std::size_t size, int seconds);
 
 // Writes all of `bytes`, or stops where the reader has gone.
 void write_all(int fd, const std::string& bytes);
-
-// Waits for the program to end and returns how it ended, with what it
-// wrote on standard error.
-run_result wait_for(const running_program& program);
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& contents);

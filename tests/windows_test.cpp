@@ -3,6 +3,7 @@
 // messages.
 #include "fresh_folder.h"
 #include "process.h"
+#include "same_text.h"
 #include "text_model.h"
 
 #include <thread>
@@ -23,6 +24,8 @@ protected:
         options.arguments = {"hexinit.exe"};
         options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
         options.environment = {"WINEDEBUG=-all", "WINEDLLOVERRIDES=winedbg.exe=d"};
+        // Wine may first have to start its server.
+        options.time_limit_seconds = 60;
         return options;
     }
 
@@ -56,37 +59,35 @@ TEST_F(windows_build, converts_standard_input_as_raw_bytes_to_text_mode_output)
 // arrives whole.
 TEST_F(windows_build, converts_through_pipes_as_standard_input_arrives)
 {
-    const running_program slow = start_program(HEXINIT_WINDOWS_EXECUTABLE, wine_options({}));
+    running_program slow(HEXINIT_WINDOWS_EXECUTABLE, wine_options({}));
     std::string sent;
     std::string text;
     for (const std::string& piece : {std::string("abc"), std::string("\x0a\x0d\x1a\x00 defghijklmn", 16)}) {
-        write_all(slow.input, piece);
+        write_all(slow.input(), piece);
         const std::string so_far = with_crlf(model_text(sent += piece));
         const std::string before_closing = so_far.substr(0, so_far.size() - 5);
-        read_until(slow.output, text, before_closing.size(), 20);
+        read_until(slow.output(), text, before_closing.size(), 20);
         EXPECT_EQ(text, before_closing);
     }
-    close(slow.input);
-    read_until(slow.output, text, with_crlf(model_text(sent)).size(), 20);
-    close(slow.output);
+    slow.close_input();
+    read_until(slow.output(), text, with_crlf(model_text(sent)).size(), 20);
+    slow.close_output();
     EXPECT_EQ(text, with_crlf(model_text(sent)));
-    EXPECT_EQ(wait_for(slow).status, 0);
+    EXPECT_EQ(slow.wait().status, 0);
 
     std::mt19937_64 random(3);
     const std::string bytes = random_bytes(300000, random);
-    const running_program large = start_program(HEXINIT_WINDOWS_EXECUTABLE, wine_options({}));
+    running_program large(HEXINIT_WINDOWS_EXECUTABLE, wine_options({}));
     std::thread feeder([&] {
-        write_all(large.input, bytes);
-        close(large.input);
+        write_all(large.input(), bytes);
+        large.close_input();
     });
     std::string large_text;
-    read_until(large.output, large_text, std::string::npos, 20);
+    read_until(large.output(), large_text, std::string::npos, 20);
     feeder.join();
-    close(large.output);
-    EXPECT_EQ(wait_for(large).status, 0);
-    const std::string expected = with_crlf(model_text(bytes));
-    ASSERT_EQ(large_text.size(), expected.size());
-    EXPECT_TRUE(large_text == expected);
+    large.close_output();
+    EXPECT_EQ(large.wait().status, 0);
+    EXPECT_SAME_TEXT(large_text, with_crlf(model_text(bytes)));
 }
 
 TEST_F(windows_build, converts_a_file_to_standard_output_and_to_a_file)

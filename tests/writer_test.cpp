@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iomanip>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +38,43 @@ std::string convert_with(line_encoder encode, const std::string& bytes)
     write_hex_initializer_with(source, sink, encode);
     return sink.str();
 }
+
+// A stream buffer that counts how often it is flushed.
+struct flush_counter : std::streambuf {
+    int flushes = 0;
+    int sync() override { return ++flushes, 0; }
+};
+
+// `size` bytes of memory that end right where a page the process may not
+// touch begins, so that reading or writing one byte past them crashes.
+class memory_before_a_guard_page {
+public:
+    explicit memory_before_a_guard_page(std::size_t size)
+    {
+        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        const std::size_t usable = (size + page - 1) / page * page;
+        mapping_size_ = usable + page;
+        void* mapping = mmap(nullptr, mapping_size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapping == MAP_FAILED)
+            throw std::runtime_error("cannot map memory");
+        mapping_ = static_cast<char*>(mapping);
+        if (mprotect(mapping_ + usable, page, PROT_NONE) != 0) {
+            munmap(mapping_, mapping_size_);
+            throw std::runtime_error("cannot protect the guard page");
+        }
+        data_ = mapping_ + usable - size;
+    }
+    ~memory_before_a_guard_page() { munmap(mapping_, mapping_size_); }
+    memory_before_a_guard_page(const memory_before_a_guard_page&) = delete;
+    memory_before_a_guard_page& operator=(const memory_before_a_guard_page&) = delete;
+
+    char* data() const { return data_; }
+
+private:
+    char* mapping_ = nullptr;
+    std::size_t mapping_size_ = 0;
+    char* data_ = nullptr;
+};
 
 // Every test runs once with each encoder this processor supports.
 class each_encoder : public ::testing::TestWithParam<named_line_encoder> {};
@@ -79,6 +120,25 @@ TEST_P(each_encoder, writes_every_byte_value)
     EXPECT_EQ(text, model_text(bytes));
     EXPECT_NE(text.find("\t0xf0, 0xf1, 0xf2, 0xf3, 0xf4, 0xf5, 0xf6, 0xf7, 0xf8, 0xf9, 0xfa, 0xfb, \n"),
               std::string::npos);
+}
+
+// An encoder reads only its lines' bytes and writes only their text: both
+// end right at a guard page, where a byte too many crashes the test.
+TEST_P(each_encoder, stays_within_its_bytes_and_its_text)
+{
+    std::mt19937_64 random(3);
+    for (std::size_t lines = 1; lines <= 17; ++lines) {
+        const std::string bytes = random_bytes(lines * bytes_per_line, random);
+        const memory_before_a_guard_page input(bytes.size());
+        const memory_before_a_guard_page text(lines * line_text_size);
+        std::memcpy(input.data(), bytes.data(), bytes.size());
+        char* end = GetParam().encode(reinterpret_cast<const unsigned char*>(input.data()), lines, text.data());
+        ASSERT_EQ(end - text.data(), static_cast<std::ptrdiff_t>(lines * line_text_size)) << lines << " lines";
+        // The lines as they stand in the middle of a list: the model's text
+        // without its opening brace and closing line, after a separator.
+        const std::string model = model_text(bytes);
+        EXPECT_EQ(std::string(text.data(), end), ", " + model.substr(1, model.size() - 4)) << lines << " lines";
+    }
 }
 
 // Random data through random short reads and random short writes, at sizes
@@ -133,7 +193,7 @@ TEST(writer, sizes_the_input_block_to_the_input)
 }
 
 // Before each wait for more input, the sink already holds the text of every
-// byte read so far, and the stream tied to the source is flushed.
+// byte read so far, and the stream tied to the source has been flushed.
 TEST(writer, hands_out_text_before_each_wait)
 {
     std::mt19937_64 random(7);
@@ -141,32 +201,36 @@ TEST(writer, hands_out_text_before_each_wait)
     chunked_source source_buffer(bytes, 300, 1);
     std::istream source(&source_buffer);
     std::ostringstream sink;
-    std::ostringstream tied;
+    flush_counter counter;
+    std::ostream tied(&counter);
     source.tie(&tied);
     int waits = 0;
+    int waits_without_a_flush = 0;
+    int flushes_before_the_last_wait = 0;
     source_buffer.before_wait = [&](std::size_t delivered) {
         const std::string so_far = model_text(bytes.substr(0, delivered));
         ASSERT_EQ(sink.str(), so_far.substr(0, so_far.size() - 3));
+        if (counter.flushes == flushes_before_the_last_wait)
+            ++waits_without_a_flush;
+        flushes_before_the_last_wait = counter.flushes;
         ++waits;
     };
     write_hex_initializer(source, sink);
     EXPECT_GT(waits, 30);
+    EXPECT_EQ(waits_without_a_flush, 0) << "of " << waits << " waits";
     EXPECT_EQ(sink.str(), model_text(bytes));
 }
 
 // A source with its bytes ready is not flushed per read: at most once, at its end.
 TEST(writer, does_not_flush_the_tie_while_input_is_ready)
 {
-    struct counting_buffer : std::streambuf {
-        int syncs = 0;
-        int sync() override { return ++syncs, 0; }
-    } counter;
+    flush_counter counter;
     std::ostream tied(&counter);
     std::istringstream source(std::string(1 << 20, 'x'));
     source.tie(&tied);
     std::ostringstream sink;
     write_hex_initializer(source, sink);
-    EXPECT_LE(counter.syncs, 1);
+    EXPECT_LE(counter.flushes, 1);
     EXPECT_EQ(sink.str().size(), model_text(std::string(1 << 20, 'x')).size());
 }
 
@@ -245,13 +309,24 @@ TEST(writer, sink_failing_part_way_stops_the_reading)
     EXPECT_LT(source.tellg(), static_cast<std::streamoff>(bytes.size() / 2));
 }
 
-// Line breaks depend on a 64-bit element index, not on a 32-bit one.
-TEST(writer, breaks_lines_past_two_gigabytes)
+// Separators and line breaks depend on a 64-bit element index: past 2^31,
+// where an int one fails, and past 2^32, where any 32-bit one fails.
+TEST(writer, breaks_lines_past_two_and_four_gigabytes)
 {
-    char text[8];
-    const unsigned long long line_start = 12ULL * 178956971;  // past 2^31
-    EXPECT_EQ(std::string(text, put_element(text, 0xab, line_start)), ", \n\t0xab");
-    EXPECT_EQ(std::string(text, put_element(text, 0xab, line_start + 1)), ", 0xab");
+    const struct {
+        unsigned long long index;
+        std::string text;
+    } cases[] = {
+        {12ULL * 178956971, ", \n\t0xab"},  // a line start past 2^31
+        {12ULL * 178956971 + 1, ", 0xab"},
+        {1ULL << 32, ", 0xab"},             // 0 in 32 bits: no separator there
+        {12ULL * 357913942, ", \n\t0xab"},  // the first line start past 2^32
+        {12ULL * 357913942 + 1, ", 0xab"},
+    };
+    for (const auto& c : cases) {
+        char text[8];
+        EXPECT_EQ(std::string(text, put_element(text, 0xab, c.index)), c.text) << "index " << c.index;
+    }
 }
 
 } // namespace
