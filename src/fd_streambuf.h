@@ -1,7 +1,7 @@
 #ifndef HEXINIT_FD_STREAMBUF_H
 #define HEXINIT_FD_STREAMBUF_H
 
-#include "hex_initializer_internal.h"
+#include "hex_initializer.h"
 
 #include <cstddef>
 #include <memory>
@@ -28,8 +28,8 @@ private:
 
     int fd_;
     int error_ = 0;
-    // Filled by each read before use, so left uninitialised. The writer's
-    // largest block, so that a full read is never split into a block and a
+    // Filled by each read before use, so left uninitialised. The largest
+    // input block, so that a full read is never split into a block and a
     // fragment.
     char buffer_[largest_input_block];
 };

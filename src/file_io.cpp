@@ -199,7 +199,7 @@ std::size_t prepare_output(int fd)
     if (fstat(fd, &status) != 0 || !S_ISFIFO(status.st_mode))
         return 0;
 #ifdef F_SETPIPE_SZ
-    // A pipe of 64 KiB makes the writer wait for its reader at every few
+    // A pipe of 64 KiB makes the program wait for its reader at every few
     // lines. Growing it is refused once the user's pipe memory runs short,
     // which a wide parallel build can reach: the pipe then stays as it is.
     constexpr int wanted = 1 << 20;

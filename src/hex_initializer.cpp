@@ -1,7 +1,5 @@
 #include "hex_initializer.h"
 
-#include "hex_initializer_internal.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <exception>

@@ -1,6 +1,10 @@
 #ifndef HEXINIT_HEX_INITIALIZER_H
 #define HEXINIT_HEX_INITIALIZER_H
 
+#include "line_encoders.h"
+
+#include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 
@@ -17,5 +21,22 @@
 // Reading also stops early once the sink has failed, since nothing more can
 // reach it. Failures are left in the streams' states, not reported here.
 std::ostream& write_hex_initializer(std::istream& source, std::ostream& sink);
+
+// The most bytes write_hex_initializer takes from its source at once: the
+// most whole lines in 64 KiB (65,520 bytes), so that blocks read in full keep
+// every block line-aligned. Its text buffer holds the text of one such block.
+constexpr std::size_t largest_input_block = bytes_per_line * (65536 / bytes_per_line);
+
+// The input block for a source of `size` bytes: the whole source in one block
+// when it is smaller than the largest, so that a small input needs only small
+// buffers.
+std::size_t input_block_for(std::uint64_t size);
+
+// write_hex_initializer with a chosen line encoder and input block size (at
+// least one line, at most largest_input_block): the program sizes the
+// buffers to an input of known size, and the tests, benchmarks and fuzzer
+// run each encoder through the whole conversion.
+std::ostream& write_hex_initializer_with(std::istream& source, std::ostream& sink, line_encoder encode,
+                                         std::size_t input_block = largest_input_block);
 
 #endif

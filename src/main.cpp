@@ -1,7 +1,6 @@
 #include "fd_streambuf.h"
 #include "file_io.h"
 #include "hex_initializer.h"
-#include "hex_initializer_internal.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -85,7 +84,7 @@ int convert(const char* input_path, const char* output_path)
 
     // Failures before the conversion have returned at once. Those during it
     // are kept by the buffers, as errno values (the stream states only stop
-    // the writer), and decide the status here, with a failed close: the
+    // the conversion), and decide the status here, with a failed close: the
     // system's last chance to report a write.
     int status = 0;
     if (input_buffer.error() != 0) {

@@ -21,7 +21,7 @@ std::uint64_t text_size(std::uint64_t bytes)
 TEST(large_input, converts_past_four_gibibytes)
 {
     const std::string tail = "hello";
-    // Past 4 GiB by more than a few of the writer's blocks, so that whole
+    // Past 4 GiB by more than a few input blocks, so that whole
     // blocks start beyond every 32-bit limit.
     const std::uint64_t size = (std::uint64_t{1} << 32) + (1 << 20) + tail.size();
     const temporary_file input("a sparse input");

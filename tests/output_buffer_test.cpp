@@ -1,7 +1,7 @@
 // The program's output buffer: CR LF line ends put in over whole blocks, and
 // writes cut into pieces, checked against the plain model of the text.
 #include "fd_streambuf.h"
-#include "hex_initializer_internal.h"
+#include "hex_initializer.h"
 #include "same_text.h"
 #include "test_streams.h"
 #include "text_model.h"
@@ -89,9 +89,9 @@ TEST(fd_output_buffer, writes_the_text_whole_in_pieces_with_or_without_cr)
     }
 }
 
-// The writer's text for random data in random reads, through the buffer
+// The hex initializer's text for random data in random reads, through the buffer
 // that puts in the CR, with each encoder.
-TEST(fd_output_buffer, gives_the_writers_text_with_cr_lf_for_each_encoder)
+TEST(fd_output_buffer, gives_the_hex_initializer_text_with_cr_lf_for_each_encoder)
 {
     std::mt19937_64 random(9);
     for (const named_line_encoder& encoder : supported_line_encoders()) {

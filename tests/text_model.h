@@ -8,7 +8,7 @@
 #include <string>
 
 // The array text written the plain way, one element at a time, as the
-// reference that the fast writer must match exactly.
+// reference that write_hex_initializer must match exactly.
 inline std::string model_text(const std::string& bytes)
 {
     std::ostringstream text;

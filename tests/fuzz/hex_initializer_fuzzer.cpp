@@ -1,9 +1,9 @@
-// Feeds arbitrary bytes through the writer, with read and write chunk sizes
+// Feeds arbitrary bytes through write_hex_initializer, with read and write chunk sizes
 // and the input block size taken from the input, through each encoder, and
 // stops at any text that differs from the plain model of the output; the
 // text with CR LF line ends, put in piece by piece, is checked as well.
 #include "fd_streambuf.h"
-#include "hex_initializer_internal.h"
+#include "hex_initializer.h"
 #include "../test_streams.h"
 #include "../text_model.h"
 

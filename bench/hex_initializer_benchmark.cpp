@@ -1,7 +1,6 @@
-// Throughput of the writer on in-memory streams, in bytes of input per second,
+// Throughput of write_hex_initializer on in-memory streams, in bytes of input per second,
 // through the fastest encoder and through each one on its own.
 #include "hex_initializer.h"
-#include "hex_initializer_internal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +24,7 @@ struct memory_buffer : std::streambuf {
     explicit memory_buffer(std::string& bytes) { setg(bytes.data(), bytes.data(), bytes.data() + bytes.size()); }
 };
 
-// A sink that takes text and throws it away, so that only the writer is measured.
+// A sink that takes text and throws it away, so that only the conversion is measured.
 struct discarding_buffer : std::streambuf {
     std::streamsize xsputn(const char*, std::streamsize size) override { return size; }
     int_type overflow(int_type c) override { return traits_type::not_eof(c); }

@@ -1,5 +1,4 @@
 #include "hex_initializer.h"
-#include "hex_initializer_internal.h"
 #include "text_model.h"
 #include "test_streams.h"
 
@@ -12,6 +11,12 @@
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
+
+// Test names and messages show an encoder by its name.
+void PrintTo(const named_line_encoder& encoder, std::ostream* out)
+{
+    *out << encoder.name;
+}
 
 namespace {
 
@@ -84,7 +89,7 @@ std::string encoder_name(const ::testing::TestParamInfo<named_line_encoder>& inf
     return info.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(writer, each_encoder, ::testing::ValuesIn(supported_line_encoders()), encoder_name);
+INSTANTIATE_TEST_SUITE_P(hex_initializer, each_encoder, ::testing::ValuesIn(supported_line_encoders()), encoder_name);
 
 struct exact_case {
     const char* name;
@@ -142,7 +147,7 @@ TEST_P(each_encoder, stays_within_its_bytes_and_its_text)
 }
 
 // Random data through random short reads and random short writes, at sizes
-// around every multiple of a line and of the writer's input block, for the
+// around every multiple of a line and of the input block, for the
 // largest block and for small ones.
 TEST_P(each_encoder, matches_model_on_random_data_and_chunking)
 {
@@ -172,7 +177,7 @@ TEST_P(each_encoder, matches_model_on_random_data_and_chunking)
 
 // A known input size gives a block of whole lines that holds it all, up to
 // the largest block.
-TEST(writer, sizes_the_input_block_to_the_input)
+TEST(hex_initializer, sizes_the_input_block_to_the_input)
 {
     const struct {
         unsigned long long size;
@@ -194,7 +199,7 @@ TEST(writer, sizes_the_input_block_to_the_input)
 
 // Before each wait for more input, the sink already holds the text of every
 // byte read so far, and the stream tied to the source has been flushed.
-TEST(writer, hands_out_text_before_each_wait)
+TEST(hex_initializer, hands_out_text_before_each_wait)
 {
     std::mt19937_64 random(7);
     const std::string bytes = random_bytes(10000, random);
@@ -222,7 +227,7 @@ TEST(writer, hands_out_text_before_each_wait)
 }
 
 // A source with its bytes ready is not flushed per read: at most once, at its end.
-TEST(writer, does_not_flush_the_tie_while_input_is_ready)
+TEST(hex_initializer, does_not_flush_the_tie_while_input_is_ready)
 {
     flush_counter counter;
     std::ostream tied(&counter);
@@ -234,7 +239,7 @@ TEST(writer, does_not_flush_the_tie_while_input_is_ready)
     EXPECT_EQ(sink.str().size(), model_text(std::string(1 << 20, 'x')).size());
 }
 
-TEST(writer, leaves_the_sink_in_hexadecimal_with_zero_fill)
+TEST(hex_initializer, leaves_the_sink_in_hexadecimal_with_zero_fill)
 {
     std::istringstream source(bytes_from({0xab}));
     std::ostringstream sink;
@@ -250,7 +255,7 @@ TEST(writer, leaves_the_sink_in_hexadecimal_with_zero_fill)
     EXPECT_EQ(untouched.str(), "{\n}\n255");
 }
 
-TEST(writer, failed_source_gives_an_empty_list)
+TEST(hex_initializer, failed_source_gives_an_empty_list)
 {
     std::istringstream source("abc");
     source.setstate(std::ios::failbit);
@@ -259,7 +264,7 @@ TEST(writer, failed_source_gives_an_empty_list)
     EXPECT_EQ(sink.str(), "{\n}\n");
 }
 
-TEST(writer, read_error_ends_the_list_and_leaves_the_source_bad)
+TEST(hex_initializer, read_error_ends_the_list_and_leaves_the_source_bad)
 {
     const std::string bytes = counting_bytes(30);
     chunked_source source_buffer(bytes, 4, 3);
@@ -273,7 +278,7 @@ TEST(writer, read_error_ends_the_list_and_leaves_the_source_bad)
 
 // As with the stream library's own reads, a source that asks for exceptions
 // on badbit gets the buffer's exception.
-TEST(writer, read_error_is_thrown_on_when_the_source_asks)
+TEST(hex_initializer, read_error_is_thrown_on_when_the_source_asks)
 {
     chunked_source source_buffer(counting_bytes(30), 4, 3);
     source_buffer.fail_after = 5;
@@ -284,7 +289,7 @@ TEST(writer, read_error_is_thrown_on_when_the_source_asks)
     EXPECT_TRUE(source.bad());
 }
 
-TEST(writer, failed_sink_drops_the_text_and_returns)
+TEST(hex_initializer, failed_sink_drops_the_text_and_returns)
 {
     std::istringstream source("abc");
     std::ostringstream sink;
@@ -293,9 +298,9 @@ TEST(writer, failed_sink_drops_the_text_and_returns)
     EXPECT_EQ(sink.str(), "");
 }
 
-// A sink that fails part-way is left bad, and the writer stops reading
+// A sink that fails part-way is left bad, and the reading stops
 // rather than format text that can no longer go anywhere.
-TEST(writer, sink_failing_part_way_stops_the_reading)
+TEST(hex_initializer, sink_failing_part_way_stops_the_reading)
 {
     std::mt19937_64 random(11);
     const std::string bytes = random_bytes(1 << 20, random);
@@ -311,7 +316,7 @@ TEST(writer, sink_failing_part_way_stops_the_reading)
 
 // Separators and line breaks depend on a 64-bit element index: past 2^31,
 // where an int one fails, and past 2^32, where any 32-bit one fails.
-TEST(writer, breaks_lines_past_two_and_four_gigabytes)
+TEST(hex_initializer, breaks_lines_past_two_and_four_gigabytes)
 {
     const struct {
         unsigned long long index;
