@@ -144,8 +144,8 @@ function(hexinit_add_array target)
     # An .inc that an earlier configuration wrote for #embed would look up
     # to date to make; remove it so that the list is written.
     if(EXISTS "${output}")
-      file(READ "${output}" head LIMIT 3)
-      if(head STREQUAL "{\n#")
+      file(READ "${output}" head LIMIT 3 HEX)
+      if(head STREQUAL "7b0a23") # "{\n#": no list starts so
         file(REMOVE "${output}")
       endif()
     endif()

@@ -165,3 +165,20 @@ foreach(pair "${NO_EMBED_C_COMPILER};${CXX_COMPILER}" "${C_COMPILER};${NO_EMBED_
   announced_routes("${log}" LIST routes)
   file(REMOVE_RECURSE ${WORK}/mixed)
 endforeach()
+
+# Configured afresh in its folder with compilers that have no #embed, the
+# project lists what it embedded, although each .inc is newer than its input.
+if(EXPECTED_ROUTE STREQUAL "EMBED" AND NO_EMBED_C_COMPILER AND NO_EMBED_CXX_COMPILER)
+  configure(${project} log result --fresh -G ${generator} -DCMAKE_C_COMPILER=${NO_EMBED_C_COMPILER}
+            -DCMAKE_CXX_COMPILER=${NO_EMBED_CXX_COMPILER} ${project_options} -DROUNDTRIP_EMBED=OFF)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the project could not be configured again with ${NO_EMBED_C_COMPILER}:\n${log}")
+  endif()
+  announced_routes("${log}" LIST routes)
+  file(GLOB stale ${project}/c/*_embed.inc ${project}/cpp/*_embed.inc)
+  file(REMOVE ${stale})
+  run(${CMAKE_COMMAND} --build ${project} -j 4)
+  check_routes(${project} "${routes}")
+  run(${project}/roundtrip_c)
+  run(${project}/roundtrip_cpp)
+endif()
