@@ -50,12 +50,26 @@ EOF
 
 # Prints "<seconds> <peak KiB>" of one run of the command.
 measure() { /usr/bin/time -f '%e %M' "$@" 2>&1 > /dev/null | tail -n 1; }
-median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+median() { tr ' ' '\n' | grep . | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+
+# Sets args to the command that compiles the consumer through <route>, or
+# the hand-written #embed for "by hand". Clang takes #embed in C++ as an
+# extension, and clang 19 refuses a first byte above 0x7f there as
+# narrowing: the generated .inc turns both off, and so do these flags.
+command_for() {
+  if [ "$1" = "by hand" ]; then
+    local quiet=()
+    [ "$language" = CXX ] && quiet=(-Wno-c23-extensions -Wno-c++11-narrowing)
+    args=("$compiler" "$standard" -Wall -Wextra "${quiet[@]}" -O0 -c "$work/by_hand.$extension" -o /dev/null)
+  else
+    args=("$compiler" "$standard" -Wall -Wextra -O0 -c "$work/consumer.$extension" -I "$project/$1" -o /dev/null)
+  fi
+}
 
 echo "input: $mebibytes MiB of random bytes; median of $runs runs, -O0"
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(uname -sr)"
 echo
-printf '| %-30s | %-20s | %9s | %9s | %13s |\n' compiler route "time (s)" "peak (MB)" "time / by hand"
+printf '| %-30s | %-20s | %8s | %10s | %14s |\n' "compiler (language, standard)" route "time (s)" "peak (MiB)" "time / by hand"
 echo '|---|---|---:|---:|---:|'
 for entry in $compilers; do
   compiler=${entry%%:*}
@@ -71,42 +85,30 @@ for entry in $compilers; do
     -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_"$language"_COMPILER="$compiler")
   cmake --build "$project" > /dev/null
   auto=$(sed -n 's|.*hexinit_add_array: AUTO/data.inc: \([A-Z]*\) .*|\1|p' <<< "$configure_log")
-  embeds=$(grep -q 'COMPILER_EMBEDS:INTERNAL=1' "$project/CMakeCache.txt" && echo yes || echo no)
-
-  names=("AUTO (takes $auto)" LIST)
-  commands=("$compiler $standard -Wall -Wextra -O0 -c $work/consumer.$extension -I $project/AUTO -o /dev/null"
-            "$compiler $standard -Wall -Wextra -O0 -c $work/consumer.$extension -I $project/LIST -o /dev/null")
-  if [ "$embeds" = yes ]; then
-    names+=(EMBED "#embed by hand")
-    commands+=("$compiler $standard -Wall -Wextra -O0 -c $work/consumer.$extension -I $project/EMBED -o /dev/null")
-    # Clang takes #embed in C++ as an extension, and clang 19 refuses a first
-    # byte above 0x7f as narrowing: the generated .inc turns both off too.
-    extra=""
-    [ "$language" = CXX ] && extra="-Wno-c23-extensions -Wno-c++11-narrowing"
-    commands+=("$compiler $standard -Wall -Wextra $extra -O0 -c $work/by_hand.$extension -o /dev/null")
-  fi
+  routes=(AUTO LIST)
+  [ -d "$project/EMBED" ] && routes+=(EMBED "by hand")
 
   declare -A seconds=() kibibytes=()
   for ((run = 0; run < runs; run++)); do
-    for i in "${!commands[@]}"; do
-      # shellcheck disable=SC2086 # each command is a word list
-      read -r time peak <<< "$(cd "$work" && measure ${commands[$i]})"
-      seconds[$i]+="$time "
-      kibibytes[$i]+="$peak "
+    for route in "${routes[@]}"; do
+      command_for "$route"
+      read -r time peak <<< "$(measure "${args[@]}")"
+      seconds[$route]+="$time "
+      kibibytes[$route]+="$peak "
     done
   done
   by_hand=""
-  for i in "${!commands[@]}"; do
-    time=$(tr ' ' '\n' <<< "${seconds[$i]}" | grep . | median)
-    peak=$(tr ' ' '\n' <<< "${kibibytes[$i]}" | grep . | median)
-    [ "${names[$i]}" = "#embed by hand" ] && by_hand=$time
-    times[$i]=$time
-    peaks[$i]=$peak
+  [ -d "$project/EMBED" ] && by_hand=$(median <<< "${seconds["by hand"]}")
+  for route in "${routes[@]}"; do
+    time=$(median <<< "${seconds[$route]}")
+    peak=$(median <<< "${kibibytes[$route]}")
+    ratio=-
+    [ -n "$by_hand" ] && ratio=$(awk -v a="$time" -v b="$by_hand" 'BEGIN { printf "%.2f", a / b }')
+    name=$route
+    [ "$route" = AUTO ] && name="AUTO (takes $auto)"
+    [ "$route" = "by hand" ] && name="#embed by hand"
+    printf '| %-30s | %-20s | %8.2f | %10.0f | %14s |\n' "$compiler ($language, $standard)" "$name" \
+      "$time" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" "$ratio"
   done
-  for i in "${!commands[@]}"; do
-    ratio=$([ -n "$by_hand" ] && awk -v a="${times[$i]}" -v b="$by_hand" 'BEGIN { printf "%.2f", a / b }' || echo "-")
-    printf '| %-30s | %-20s | %9.2f | %9.0f | %13s |\n' "$compiler ($language, $standard)" "${names[$i]}" \
-      "${times[$i]}" "$(awk -v k="${peaks[$i]}" 'BEGIN { print k / 1024 }')" "$ratio"
-  done
-  unset seconds kibibytes times peaks
+  unset seconds kibibytes
 done
