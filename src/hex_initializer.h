@@ -33,10 +33,42 @@ constexpr std::size_t largest_input_block = bytes_per_line * (65536 / bytes_per_
 std::size_t input_block_for(std::uint64_t size);
 
 // write_hex_initializer with a chosen line encoder and input block size (at
-// least one line, at most largest_input_block): the program sizes the
-// buffers to an input of known size, and the tests, benchmarks and fuzzer
-// run each encoder through the whole conversion.
+// least one line, at most largest_input_block), so that the tests, benchmarks
+// and fuzzer can run each encoder through the whole conversion.
 std::ostream& write_hex_initializer_with(std::istream& source, std::ostream& sink, line_encoder encode,
                                          std::size_t input_block = largest_input_block);
+
+// The conversion's own ends, without the stream library: the program reads
+// and writes descriptors through them, as setting up a stream (its locale)
+// costs a small run more than its conversion.
+
+// Where the bytes come from.
+class byte_source {
+public:
+    virtual ~byte_source() = default;
+    // Takes what can be read without waiting, up to `capacity` bytes, into
+    // `block` and returns how much: 0 when nothing is ready.
+    virtual std::size_t take_ready(char* block, std::size_t capacity) = 0;
+    // Waits until a byte can be read or the source ends, then takes what is
+    // ready: 0 at the end of the source, or once a read has failed.
+    virtual std::size_t wait_and_take(char* block, std::size_t capacity) = 0;
+};
+
+// Where the text goes.
+class text_sink {
+public:
+    virtual ~text_sink() = default;
+    // False once the sink has failed: nothing more can reach it.
+    virtual bool good() const = 0;
+    // Takes all of the text, or fails.
+    virtual void put(const char* text, std::size_t size) = 0;
+};
+
+// The conversion itself, as write_hex_initializer_with describes it, over a
+// byte source and a text sink: before each wait for the source, the text of
+// every byte taken so far has reached the sink. Returns how many bytes were
+// converted.
+std::uint64_t write_hex_initializer(byte_source& source, text_sink& sink, line_encoder encode,
+                                    std::size_t input_block);
 
 #endif

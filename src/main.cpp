@@ -1,12 +1,10 @@
-#include "fd_streambuf.h"
+#include "fd_io.h"
 #include "file_io.h"
 #include "hex_initializer.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <istream>
-#include <ostream>
 
 namespace {
 
@@ -68,31 +66,25 @@ int convert(const char* input_path, const char* output_path)
         return 2;
     }
 
-    fd_input_buffer input_buffer(input);
-    fd_output_buffer output_buffer(output, prepare_output(output), lines_end_with_crlf);
-    std::istream source(&input_buffer);
-    std::ostream sink(&output_buffer);
-    // Text for the bytes read so far reaches standard output before a wait
-    // for more of standard input.
-    if (input_path == nullptr && output_path == nullptr)
-        source.tie(&sink);
-
-    // A small file needs buffers no larger than itself.
+    // Text for the bytes read so far reaches the output before each wait for
+    // more input; a small file needs buffers no larger than itself.
+    fd_byte_source source(input);
+    fd_text_sink sink(output, prepare_output(output), lines_end_with_crlf);
     const std::optional<std::uint64_t> input_size = regular_file_size(input);
-    write_hex_initializer_with(source, sink, fastest_line_encoder(),
-                               input_size ? input_block_for(*input_size) : largest_input_block);
+    write_hex_initializer(source, sink, fastest_line_encoder(),
+                          input_size ? input_block_for(*input_size) : largest_input_block);
 
     // Failures before the conversion have returned at once. Those during it
-    // are kept by the buffers, as errno values (the stream states only stop
-    // the conversion), and decide the status here, with a failed close: the
-    // system's last chance to report a write.
+    // are kept by the source and the sink, as errno values, and decide the
+    // status here, with a failed close: the system's last chance to report a
+    // write.
     int status = 0;
-    if (input_buffer.error() != 0) {
-        report_error(input_name, input_buffer.error());
+    if (source.error() != 0) {
+        report_error(input_name, source.error());
         status = 2;
     }
     // Closing also reports errors that the file system defers to the close.
-    const int write_error = output_buffer.error();
+    const int write_error = sink.error();
     const bool closed = close_file(output);
     if (write_error != 0 || !closed) {
         report_error(output_name, write_error != 0 ? write_error : errno);
