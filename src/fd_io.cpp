@@ -25,11 +25,11 @@ std::size_t fd_byte_source::take_ready(char* block, std::size_t capacity)
 {
     std::size_t size = 0;
     while (size < capacity) {
-        const long ready = bytes_ready(fd_);
+        const std::size_t room = capacity - size;
+        const long ready = regular_file_ ? static_cast<long>(room) : bytes_ready(fd_);
         if (ready <= 0)
             break;
-        const std::size_t got =
-            read_unless_failed(block + size, std::min(static_cast<std::size_t>(ready), capacity - size));
+        const std::size_t got = read_unless_failed(block + size, std::min(static_cast<std::size_t>(ready), room));
         if (got == 0)
             break;
         size += got;

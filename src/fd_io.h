@@ -9,12 +9,13 @@
 // The conversion's byte source and text sink over file descriptors. Each
 // keeps the reason of a failed read or write, for the program to report.
 
-// Reads straight into the conversion's blocks. A failed read ends the input
-// as the end of the file would, and error() tells why; bytes read before it
-// are still delivered.
+// Reads straight into the conversion's blocks. A read from a regular file
+// never waits, so one reads what the block can hold; from anything else,
+// what is ready. A failed read ends the input as the end of the file would,
+// and error() tells why; bytes read before it are still delivered.
 class fd_byte_source : public byte_source {
 public:
-    explicit fd_byte_source(int fd) : fd_(fd) {}
+    fd_byte_source(int fd, bool regular_file) : fd_(fd), regular_file_(regular_file) {}
     int error() const { return error_; }
 
     std::size_t take_ready(char* block, std::size_t capacity) override;
@@ -24,6 +25,7 @@ private:
     std::size_t read_unless_failed(char* bytes, std::size_t size);
 
     int fd_;
+    bool regular_file_;
     int error_ = 0;
 };
 

@@ -68,9 +68,9 @@ int convert(const char* input_path, const char* output_path)
 
     // Text for the bytes read so far reaches the output before each wait for
     // more input; a small file needs buffers no larger than itself.
-    fd_byte_source source(input);
-    fd_text_sink sink(output, prepare_output(output), lines_end_with_crlf);
     const std::optional<std::uint64_t> input_size = regular_file_size(input);
+    fd_byte_source source(input, input_size.has_value());
+    fd_text_sink sink(output, prepare_output(output), lines_end_with_crlf);
     write_hex_initializer(source, sink, fastest_line_encoder(),
                           input_size ? input_block_for(*input_size) : largest_input_block);
 

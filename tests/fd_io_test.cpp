@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <string>
@@ -132,7 +133,7 @@ TEST(fd_byte_source, gives_the_conversion_what_a_pipe_brings_for_each_encoder)
                 }
                 input.close_write();
             });
-            fd_byte_source source(input.read);
+            fd_byte_source source(input.read, false);
             const std::string received = written_through(0, expand, [&](fd_text_sink& sink) {
                 EXPECT_EQ(write_hex_initializer(source, sink, encoder.encode, largest_input_block), size);
             });
@@ -144,11 +145,34 @@ TEST(fd_byte_source, gives_the_conversion_what_a_pipe_brings_for_each_encoder)
     }
 }
 
+// A regular file gives whole blocks without asking what is ready, then its end.
+TEST(fd_byte_source, reads_a_regular_file_in_whole_blocks)
+{
+    std::mt19937_64 random(4);
+    const std::string bytes = random_bytes(2 * largest_input_block + 100, random);
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    ASSERT_EQ(std::fflush(file), 0);
+    std::rewind(file);
+    fd_byte_source source(fileno(file), true);
+    std::string taken(bytes.size() + 1, '\0');
+    EXPECT_EQ(source.take_ready(&taken[0], largest_input_block), largest_input_block);
+    EXPECT_EQ(source.take_ready(&taken[largest_input_block], largest_input_block), largest_input_block);
+    EXPECT_EQ(source.take_ready(&taken[2 * largest_input_block], largest_input_block), 100u);
+    EXPECT_EQ(source.take_ready(&taken[bytes.size()], 1), 0u);
+    EXPECT_EQ(source.wait_and_take(&taken[bytes.size()], 1), 0u);
+    taken.pop_back();
+    EXPECT_SAME_TEXT(taken, bytes);
+    EXPECT_EQ(source.error(), 0);
+    std::fclose(file);
+}
+
 TEST(fd_byte_source, failed_read_ends_the_input_and_is_kept)
 {
     const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(folder, 0);
-    fd_byte_source source(folder);
+    fd_byte_source source(folder, false);
     char block[24];
     EXPECT_EQ(source.wait_and_take(block, sizeof block), 0u);
     EXPECT_EQ(source.error(), EISDIR);
