@@ -4,7 +4,7 @@
 # - small files, file -> file, as a build converts its assets (one process
 #   per file): against xxd -i and a static C program that copies the text;
 # - a large file to the null device, to a file and through pipes: against
-#   xxd -i, cp of the text, and cat | cat of the text;
+#   xxd -i, the static C copy of the text, and cat | cat of the text;
 # - where MinGW-w64 and Wine are present and a Windows build is given, the
 #   same large file -> file and standard input -> standard output under Wine,
 #   against a binary-mode copy of the text built with MinGW.
@@ -73,13 +73,13 @@ head -c "${mebibytes}M" /dev/urandom > input.bin
 "$hexinit" input.bin text.txt   # a file of the output's size, for the floors
 input_bytes=$(stat -c %s input.bin)
 names=("hexinit file -> /dev/null" "hexinit file -> file" "hexinit pipe -> pipe"
-       "xxd -i file -> /dev/null" "cp floor (text size)" "cat | cat floor (text size)")
+       "xxd -i file -> /dev/null" "static C copy of the text" "cat | cat of the text")
 large_commands=(
   "'$hexinit' input.bin > /dev/null"
   "'$hexinit' input.bin out.txt"
   "cat input.bin | '$hexinit' | cat > /dev/null"
   "xxd -i input.bin > /dev/null"
-  "cp text.txt out.txt"
+  "./copy_floor text.txt out.txt"
   "cat text.txt | cat > /dev/null"
 )
 time_alternating large_commands "$runs"
@@ -93,7 +93,7 @@ for i in "${!large_commands[@]}"; do
 done
 echo
 echo "hexinit file -> /dev/null is $(ratio "${medians[3]}" "${medians[0]}")x as fast as xxd -i;" \
-     "file -> file takes $(ratio "${medians[1]}" "${medians[4]}")x the cp floor;" \
+     "file -> file takes $(ratio "${medians[1]}" "${medians[4]}")x the static C copy;" \
      "pipe -> pipe takes $(ratio "${medians[2]}" "${medians[5]}")x the cat | cat floor."
 
 peak_kib() { /usr/bin/time -f %M "$hexinit" "$1" 2>&1 > /dev/null | tail -n 1; }
