@@ -34,7 +34,7 @@ static bool is_disk_file(int fd)
 
 bool truncate_output_file(int fd)
 {
-    if (!is_disk_file(fd))
+    if (!is_disk_file(fd) || _filelengthi64(fd) == 0)
         return true;
     errno = _chsize_s(fd, 0);
     return errno == 0;
@@ -136,11 +136,14 @@ int open_output_file(const char* path)
 
 bool truncate_output_file(int fd)
 {
-    // Devices, pipes and the like have nothing to empty.
+    // Devices, pipes and the like have nothing to empty, nor has a new file.
+    // Truncating an empty file anyway would cost as much as the conversion:
+    // ext4 takes a file truncated to nothing for one being replaced, and
+    // writes it out to the disk when it is closed.
     struct stat status;
     if (fstat(fd, &status) != 0)
         return false;
-    return !S_ISREG(status.st_mode) || ftruncate(fd, 0) == 0;
+    return !S_ISREG(status.st_mode) || status.st_size == 0 || ftruncate(fd, 0) == 0;
 }
 
 // The descriptor, or -1 when it is closed: a closed standard stream fails

@@ -22,7 +22,7 @@ int open_input_file(const char* path);
 
 // Opens a file for writing (in binary mode), creating it if it does not
 // exist, but does not empty it yet: truncate_output_file does that once the
-// file is known not to be the input. Only files that can be emptied are.
+// file is known not to be the input. Only files with something to empty are.
 int open_output_file(const char* path);
 bool truncate_output_file(int fd);
 
