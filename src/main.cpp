@@ -67,12 +67,13 @@ int convert(const char* input_path, const char* output_path)
     }
 
     // Text for the bytes read so far reaches the output before each wait for
-    // more input; a small file needs buffers no larger than itself.
+    // more input. A small file needs buffers no larger than itself; one that
+    // gives no size (as those under /proc) may still hold much.
     const std::optional<std::uint64_t> input_size = regular_file_size(input);
     fd_byte_source source(input, input_size.has_value());
     fd_text_sink sink(output, prepare_output(output), lines_end_with_crlf);
     write_hex_initializer(source, sink, fastest_line_encoder(),
-                          input_size ? input_block_for(*input_size) : largest_input_block);
+                          input_size.value_or(0) > 0 ? input_block_for(*input_size) : largest_input_block);
 
     // Failures before the conversion have returned at once. Those during it
     // are kept by the source and the sink, as errno values, and decide the

@@ -223,6 +223,15 @@ TEST_F(command_line, closed_standard_input_is_reported)
     EXPECT_EQ(result.errors, "hexinit: standard input: Bad file descriptor\n");
 }
 
+// A file that reports no size, as those under /proc, is read to its end.
+TEST_F(command_line, converts_a_file_that_reports_no_size)
+{
+    const run_result result = run({"/proc/self/cmdline"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_SAME_TEXT(result.output, model_text(std::string("hexinit\0/proc/self/cmdline\0", 27)));
+    EXPECT_EQ(result.errors, "");
+}
+
 // A read that fails after the open still closes the list, then fails.
 TEST_F(command_line, read_error_after_opening_closes_the_list_and_fails)
 {
