@@ -73,28 +73,34 @@ head -c "${mebibytes}M" /dev/urandom > input.bin
 "$hexinit" input.bin text.txt   # a file of the output's size, for the floors
 input_bytes=$(stat -c %s input.bin)
 names=("hexinit file -> /dev/null" "hexinit file -> file" "hexinit pipe -> pipe"
-       "xxd -i file -> /dev/null" "static C copy of the text" "cat | cat of the text")
+       "static C copy of the text" "cat | cat of the text")
 large_commands=(
   "'$hexinit' input.bin > /dev/null"
   "'$hexinit' input.bin out.txt"
   "cat input.bin | '$hexinit' | cat > /dev/null"
-  "xxd -i input.bin > /dev/null"
   "./copy_floor text.txt out.txt"
   "cat text.txt | cat > /dev/null"
 )
 time_alternating large_commands "$runs"
-echo "$mebibytes MiB of random input, $(stat -c %s text.txt) bytes of text (median of $runs alternating runs):"
+large_medians=("${medians[@]}")
+# xxd -i takes a hundred times as long: it alternates with hexinit on its
+# own, in fewer runs, so that its long runs do not slow the others.
+xxd_commands=("'$hexinit' input.bin > /dev/null" "xxd -i input.bin > /dev/null")
+xxd_runs=$(( runs < 3 ? runs : 3 ))
+time_alternating xxd_commands "$xxd_runs"
+echo "$mebibytes MiB of random input, $(stat -c %s text.txt) bytes of text (median of $runs alternating runs; xxd -i of $xxd_runs):"
 echo
 echo "| command | median (ms) | input MB/s |"
 echo "|---|---:|---:|"
+row() { awk -v name="$1" -v us="$2" -v bytes="$input_bytes" 'BEGIN { printf "| %s | %.1f | %.0f |\n", name, us / 1000, bytes / us }'; }
 for i in "${!large_commands[@]}"; do
-  awk -v name="${names[$i]}" -v us="${medians[$i]}" -v bytes="$input_bytes" \
-    'BEGIN { printf "| %s | %.1f | %.0f |\n", name, us / 1000, bytes / us }'
+  row "${names[$i]}" "${large_medians[$i]}"
 done
+row "xxd -i file -> /dev/null" "${medians[1]}"
 echo
-echo "hexinit file -> /dev/null is $(ratio "${medians[3]}" "${medians[0]}")x as fast as xxd -i;" \
-     "file -> file takes $(ratio "${medians[1]}" "${medians[4]}")x the static C copy;" \
-     "pipe -> pipe takes $(ratio "${medians[2]}" "${medians[5]}")x the cat | cat floor."
+echo "hexinit file -> /dev/null is $(ratio "${medians[1]}" "${medians[0]}")x as fast as xxd -i;" \
+     "file -> file takes $(ratio "${large_medians[1]}" "${large_medians[3]}")x the static C copy;" \
+     "pipe -> pipe takes $(ratio "${large_medians[2]}" "${large_medians[4]}")x the cat | cat floor."
 
 peak_kib() { /usr/bin/time -f %M "$hexinit" "$1" 2>&1 > /dev/null | tail -n 1; }
 head -c 1M /dev/urandom > small.bin
