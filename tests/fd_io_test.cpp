@@ -156,13 +156,14 @@ TEST(fd_byte_source, reads_a_regular_file_in_whole_blocks)
     ASSERT_EQ(std::fflush(file), 0);
     std::rewind(file);
     fd_byte_source source(fileno(file), true);
-    std::string taken(bytes.size() + 1, '\0');
+    // Room for every block asked for: a read may use all of it.
+    std::string taken(3 * largest_input_block + 1, '\0');
     EXPECT_EQ(source.take_ready(&taken[0], largest_input_block), largest_input_block);
     EXPECT_EQ(source.take_ready(&taken[largest_input_block], largest_input_block), largest_input_block);
     EXPECT_EQ(source.take_ready(&taken[2 * largest_input_block], largest_input_block), 100u);
     EXPECT_EQ(source.take_ready(&taken[bytes.size()], 1), 0u);
     EXPECT_EQ(source.wait_and_take(&taken[bytes.size()], 1), 0u);
-    taken.pop_back();
+    taken.resize(bytes.size());
     EXPECT_SAME_TEXT(taken, bytes);
     EXPECT_EQ(source.error(), 0);
     std::fclose(file);
