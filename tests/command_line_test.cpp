@@ -1,4 +1,5 @@
 #include "command_line_fixture.h"
+#include "emulator.h"
 #include "same_text.h"
 #include "text_model.h"
 
@@ -313,6 +314,8 @@ TEST_F(command_line, same_file_as_input_and_output_is_refused)
 
 TEST_F(command_line, empty_argument_vector_converts_standard_input)
 {
+    if (programs_run_under_emulator())
+        GTEST_SKIP() << "the emulator gives every program it starts an argv[0]";
     run_options options;
     options.empty_argument_vector = true;
     options.input = sample;

@@ -1,5 +1,7 @@
 #include "process.h"
 
+#include "emulator.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +82,9 @@ exec_vectors exec_vectors_for(const std::string& executable, const run_options& 
 {
     exec_vectors vectors;
     std::vector<std::string> arguments = options.command_prefix;
+    // Under an emulator, the options' environment is set in the program's alone.
+    const std::vector<std::string> emulator = emulator_command(options.arguments, options.environment);
+    arguments.insert(arguments.end(), emulator.begin(), emulator.end());
     vectors.path = arguments.empty() ? executable : arguments.front();
     if (!arguments.empty()) {
         arguments.push_back(executable);
@@ -90,7 +95,7 @@ exec_vectors exec_vectors_for(const std::string& executable, const run_options& 
         arguments = options.arguments;
     }
     // This process's environment, less the variables that the options set.
-    std::vector<std::string> environment = options.environment;
+    std::vector<std::string> environment = emulator.empty() ? options.environment : std::vector<std::string>{};
     const auto set_by_options = [&](const std::string& entry) {
         for (const std::string& setting : options.environment) {
             if (entry.compare(0, setting.find('=') + 1, setting, 0, setting.find('=') + 1) == 0)
