@@ -40,7 +40,7 @@ else()
   install(FILES ${PROJECT_SOURCE_DIR}/doc/hexinit.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT license)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT hexinit_license)
 
 # A stripped install, as cpack makes, also drops the compilers' version notes
 # from the program, as distributions do.
@@ -53,8 +53,8 @@ if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" AND CMAKE_OBJCOPY)
     endif()")
 endif()
 
-# A fully static program needs no other package; otherwise dpkg-shlibdeps
-# (from dpkg-dev) finds the libraries it is linked with.
+# A fully static program's package depends on no other package, and holds
+# the lintian override that says why the program is static.
 get_target_property(hexinit_link_options hexinit LINK_OPTIONS)
 set(hexinit_fully_static OFF)
 if("-static" IN_LIST hexinit_link_options)
@@ -66,7 +66,9 @@ endif()
 # changelog, and the override for a static program.
 if(HEXINIT_GZIP)
   file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
-  string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" copyright_line "${license}")
+  if(NOT license MATCHES "Copyright \\(c\\) ([^\n]*)")
+    message(FATAL_ERROR "LICENSE has no \"Copyright (c)\" line for the package's copyright file")
+  endif()
   set(hexinit_copyright "${CMAKE_MATCH_1}")
   string(REGEX REPLACE "^.*\n\n(Permission is hereby granted)" "\\1" hexinit_license_text "${license}")
   string(STRIP "${hexinit_license_text}" hexinit_license_text)
@@ -74,10 +76,10 @@ if(HEXINIT_GZIP)
   string(REPLACE "\n" "\n " hexinit_license_text " ${hexinit_license_text}")
   configure_file(${hexinit_debian_sources}/copyright.in ${hexinit_documents}/copyright @ONLY)
   install(FILES ${hexinit_documents}/copyright ${hexinit_documents}/changelog.gz
-    DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+    DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT hexinit_debian EXCLUDE_FROM_ALL)
   if(hexinit_fully_static)
     install(FILES ${hexinit_debian_sources}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-      RENAME hexinit COMPONENT debian EXCLUDE_FROM_ALL)
+      RENAME hexinit COMPONENT hexinit_debian EXCLUDE_FROM_ALL)
   endif()
 endif()
 
@@ -113,6 +115,8 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/HexinitPackageComponents
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_NAME hexinit)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+# dpkg-shlibdeps (from dpkg-dev) finds the packages of the libraries that a
+# dynamically linked program needs.
 if(NOT hexinit_fully_static)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
