@@ -97,6 +97,7 @@ brace-enclosed list of hexadecimal byte literals, twelve to a line,
 to include after an array declaration in C or C++. It comes with a
 CMake package whose function hexinit_add_array converts files at
 build time.]])
+set(CPACK_PACKAGE_VENDOR "the hexinit authors")
 set(CPACK_PACKAGE_CONTACT "${HEXINIT_PACKAGE_MAINTAINER}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
