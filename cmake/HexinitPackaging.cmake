@@ -1,7 +1,92 @@
-# Packages of what the build installs, made by `cpack` in the build folder:
-# a .tar.gz and a .deb of a Linux build, a .zip of a Windows build.
-set(HEXINIT_PACKAGE_MAINTAINER "hexinit developers <hexinit@example.org>"
-  CACHE STRING "The maintainer named in the packages, as Name <address>")
+# What an install holds besides the program and the CMake package, and the
+# packages `cpack` makes of it in the build folder: a .tar.gz and a .deb of a
+# Linux build, a .zip of a Windows build.
+#
+# Every install holds the licence, and the manual page, gzipped where man(1)
+# reads it. The .deb holds the licence as Debian's machine-readable copyright
+# file instead, with a Debian changelog made from CHANGELOG.md and, for a
+# fully static program, the lintian override that says why it is static.
+set(hexinit_documents ${CMAKE_CURRENT_BINARY_DIR}/documents)
+set(hexinit_debian_sources ${PROJECT_SOURCE_DIR}/packaging/debian)
+# The project has no mail address of its own: .invalid is the domain that is
+# never given out, so mail sent to the default fails at once rather than
+# reaching a stranger. A distribution names itself here.
+set(HEXINIT_PACKAGE_MAINTAINER "hexinit authors <authors@hexinit.invalid>"
+  CACHE STRING "The maintainer named in the packages and their changelog, as Name <address>")
+
+if(NOT WIN32)
+  find_program(HEXINIT_GZIP gzip)
+  mark_as_advanced(HEXINIT_GZIP)
+endif()
+
+# gzip -9n: the smallest file, and no name or time in its header, so that two
+# builds of a package hold the same bytes.
+if(HEXINIT_GZIP)
+  add_custom_command(OUTPUT ${hexinit_documents}/hexinit.1.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/doc/hexinit.1 ${hexinit_documents}/hexinit.1
+    COMMAND ${HEXINIT_GZIP} -9nf ${hexinit_documents}/hexinit.1
+    DEPENDS ${PROJECT_SOURCE_DIR}/doc/hexinit.1
+    VERBATIM)
+  add_custom_command(OUTPUT ${hexinit_documents}/changelog.gz
+    COMMAND ${CMAKE_COMMAND} -DCHANGES=${PROJECT_SOURCE_DIR}/CHANGELOG.md -DOUTPUT=${hexinit_documents}/changelog
+            -DPACKAGE=hexinit -DVERSION=${PROJECT_VERSION} -DMAINTAINER=${HEXINIT_PACKAGE_MAINTAINER}
+            -P ${hexinit_debian_sources}/changelog.cmake
+    COMMAND ${HEXINIT_GZIP} -9nf ${hexinit_documents}/changelog
+    DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${hexinit_debian_sources}/changelog.cmake
+    VERBATIM)
+  add_custom_target(hexinit_documents ALL DEPENDS ${hexinit_documents}/hexinit.1.gz ${hexinit_documents}/changelog.gz)
+  install(FILES ${hexinit_documents}/hexinit.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+else()
+  install(FILES ${PROJECT_SOURCE_DIR}/doc/hexinit.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT hexinit_license)
+
+# A stripped install, as cpack makes, also drops the compilers' version notes
+# from the program, as distributions do.
+if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" AND CMAKE_OBJCOPY)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:hexinit>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endif()
+
+# A fully static program's package depends on no other package, and holds
+# the lintian override that says why the program is static.
+get_target_property(hexinit_link_options hexinit LINK_OPTIONS)
+set(hexinit_fully_static OFF)
+if("-static" IN_LIST hexinit_link_options)
+  set(hexinit_fully_static ON)
+endif()
+
+# The .deb's own files, in a component that only the .deb takes: the licence
+# in Debian's copyright format (Expat is its name for this MIT licence), the
+# changelog, and the override for a static program.
+if(HEXINIT_GZIP)
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+  if(NOT license MATCHES "Copyright \\(c\\) ([^\n]*)")
+    message(FATAL_ERROR "LICENSE has no \"Copyright (c)\" line for the package's copyright file")
+  endif()
+  set(hexinit_copyright "${CMAKE_MATCH_1}")
+  string(REGEX REPLACE "^.*\n\n(Permission is hereby granted)" "\\1" hexinit_license_text "${license}")
+  string(STRIP "${hexinit_license_text}" hexinit_license_text)
+  string(REPLACE "\n\n" "\n.\n" hexinit_license_text "${hexinit_license_text}")
+  string(REPLACE "\n" "\n " hexinit_license_text " ${hexinit_license_text}")
+  configure_file(${hexinit_debian_sources}/copyright.in ${hexinit_documents}/copyright @ONLY)
+  install(FILES ${hexinit_documents}/copyright ${hexinit_documents}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT hexinit_debian EXCLUDE_FROM_ALL)
+  if(hexinit_fully_static)
+    install(FILES ${hexinit_debian_sources}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+      RENAME hexinit COMPONENT hexinit_debian EXCLUDE_FROM_ALL)
+  endif()
+endif()
+
+# cpack makes packages of what is installed; a parent project packages itself.
+if(NOT PROJECT_IS_TOP_LEVEL)
+  return()
+endif()
 
 set(CPACK_PACKAGE_NAME hexinit)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -12,7 +97,9 @@ brace-enclosed list of hexadecimal byte literals, twelve to a line,
 to include after an array declaration in C or C++. It comes with a
 CMake package whose function hexinit_add_array converts files at
 build time.]])
+set(CPACK_PACKAGE_VENDOR "the hexinit authors")
 set(CPACK_PACKAGE_CONTACT "${HEXINIT_PACKAGE_MAINTAINER}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
@@ -20,12 +107,18 @@ else()
   set(CPACK_GENERATOR TGZ DEB)
 endif()
 
+# The archives hold what an install holds. The .deb is one package of the
+# components it takes: all but the plain licence, its own files included.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/HexinitPackageComponents.cmake)
+
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_NAME hexinit)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
-# A fully static program needs no other package; otherwise dpkg-shlibdeps
-# (from dpkg-dev) finds the libraries it is linked with.
-get_target_property(hexinit_link_options hexinit LINK_OPTIONS)
-if(NOT "-static" IN_LIST hexinit_link_options)
+# dpkg-shlibdeps (from dpkg-dev) finds the packages of the libraries that a
+# dynamically linked program needs.
+if(NOT hexinit_fully_static)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
 
