@@ -5,15 +5,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
 // Failures are one line on standard error: the program, the file and why;
 // the exit status is then 2. Standard error stays in text mode, so on
-// Windows the line ends in CR LF.
+// Windows the line ends in CR LF (and a console shows it in any script).
 int fail(const char* file, const char* reason)
 {
-    std::fprintf(stderr, "hexinit: %s: %s\n", file, reason);
+    write_text(stderr, std::string("hexinit: ") + file + ": " + reason + "\n");
     return 2;
 }
 
@@ -32,15 +34,16 @@ bool is_help_option(const char* argument)
 }
 
 // Through the C library's standard output, in text mode: on Windows its line
-// feeds reach the console or file as CR LF. The usage text must reach
-// standard output too: a failure there is reported, and the status is 2.
-int print_usage(const char* program_name, int status)
+// feeds reach a file as CR LF, and a console shows the name in any script.
+// The usage text must reach standard output too: a failure there is
+// reported, and the status is 2.
+int print_usage(const std::string& program_name, int status)
 {
-    std::printf("Usage: %s [infile] [outfile]\n"
-                "\tIf [infile] is not specified stdin is used.\n"
-                "\tIf [outfile] is not specified stdout is used.\n",
-                program_name);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    const bool written = write_text(stdout, "Usage: " + program_name +
+                                                " [infile] [outfile]\n"
+                                                "\tIf [infile] is not specified stdin is used.\n"
+                                                "\tIf [outfile] is not specified stdout is used.\n");
+    if (!written || std::fflush(stdout) != 0 || std::ferror(stdout))
         return fail("standard output", errno);
     return status;
 }
@@ -106,13 +109,15 @@ int convert(const char* input_path, const char* output_path)
 
 int main(int argc, char* argv[])
 {
+    const std::vector<std::string> arguments = program_arguments(argc, argv);
+    const std::size_t count = arguments.size();
     // Help wins wherever it stands, before any file is touched.
-    for (int i = 1; i < argc; ++i) {
-        if (is_help_option(argv[i]))
-            return print_usage(argv[0], 0);
+    for (std::size_t i = 1; i < count; ++i) {
+        if (is_help_option(arguments[i].c_str()))
+            return print_usage(arguments[0], 0);
     }
-    if (argc > 3)
-        return print_usage(argv[0], 1);
+    if (count > 3)
+        return print_usage(arguments[0], 1);
     // An empty argument vector (argc 0) converts standard input to standard output.
-    return convert(argc > 1 ? argv[1] : nullptr, argc > 2 ? argv[2] : nullptr);
+    return convert(count > 1 ? arguments[1].c_str() : nullptr, count > 2 ? arguments[2].c_str() : nullptr);
 }

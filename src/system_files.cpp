@@ -5,25 +5,90 @@
 
 #ifdef _WIN32
 
+#include "wtf8.h"
+
+#include <cwchar>
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
+#include <shellapi.h>
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
+
+// A name as the wide calls take it. Every call that takes a name takes it
+// wide: the narrow ones would pass it through the ANSI code page, which
+// holds few of the characters a name can have.
+static std::wstring widened(const char* name)
+{
+    const std::u16string units = utf16_from_wtf8(name);
+    return std::wstring(units.begin(), units.end());
+}
+
+static std::string narrowed(const wchar_t* name)
+{
+    return wtf8_from_utf16(std::u16string(name, name + std::wcslen(name)));
+}
+
+std::vector<std::string> program_arguments(int argc, char* argv[])
+{
+    int count = 0;
+    wchar_t** const wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr)
+        return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i)
+        arguments.push_back(narrowed(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
+
+bool write_text(std::FILE* stream, const std::string& text)
+{
+    // Asked of the system's own handle: a stream closed at start-up has no
+    // descriptor in the C runtime to ask it of.
+    const HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode))
+        return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    const std::wstring wide = widened(text.c_str());
+    DWORD written = 0;
+    if (WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr))
+        return true;
+    errno = EIO;
+    return false;
+}
+
+// The descriptor that the C runtime opened, or -1 with errno. Windows refuses
+// to open a directory as a file with EACCES, as for a file one may not open;
+// Linux's EISDIR says why.
+static int opened(int error, int fd, const std::wstring& name)
+{
+    if (error == EACCES) {
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            error = EISDIR;
+    }
+    errno = error;
+    return error == 0 ? fd : -1;
+}
 
 int open_input_file(const char* path)
 {
+    const std::wstring name = widened(path);
     int fd = -1;
     // Other processes keep read and write access while the file is open.
-    errno = _sopen_s(&fd, path, _O_RDONLY | _O_BINARY, _SH_DENYNO, 0);
-    return errno == 0 ? fd : -1;
+    const int error = _wsopen_s(&fd, name.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO, 0);
+    return opened(error, fd, name);
 }
 
 int open_output_file(const char* path)
 {
+    const std::wstring name = widened(path);
     int fd = -1;
-    errno = _sopen_s(&fd, path, _O_WRONLY | _O_CREAT | _O_BINARY, _SH_DENYNO, _S_IREAD | _S_IWRITE);
-    return errno == 0 ? fd : -1;
+    const int error = _wsopen_s(&fd, name.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+    return opened(error, fd, name);
 }
 
 int standard_input()
@@ -121,6 +186,16 @@ bool close_file(int fd)
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+std::vector<std::string> program_arguments(int argc, char* argv[])
+{
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+bool write_text(std::FILE* stream, const std::string& text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
 
 int open_input_file(const char* path)
 {

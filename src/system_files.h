@@ -7,7 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 // Whether text on this system ends its lines with CR LF. The program then
 // writes its output in binary mode and puts in the carriage returns itself,
@@ -17,6 +20,17 @@ constexpr bool lines_end_with_crlf = true;
 #else
 constexpr bool lines_end_with_crlf = false;
 #endif
+
+// The program's arguments, entry 0 the name it was started by. On Windows
+// they are taken as the system holds them, in UTF-16, and kept in WTF-8
+// (see wtf8.h), in which the functions below take names; elsewhere they are
+// the bytes as given.
+std::vector<std::string> program_arguments(int argc, char* argv[]);
+
+// Writes text to standard output or standard error. On Windows a console is
+// written through its wide output, so that every name shows as typed; a file
+// or a pipe is given the UTF-8, in text mode (CR LF).
+bool write_text(std::FILE* stream, const std::string& text);
 
 // Opens a file for reading raw bytes.
 int open_input_file(const char* path);
