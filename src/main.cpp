@@ -107,7 +107,13 @@ int convert(const char* input_path, const char* output_path)
 
 } // namespace
 
+// On Windows the entry that takes the arguments in UTF-16; MinGW starts it
+// when linked with -municode.
+#ifdef _WIN32
+int wmain(int argc, wchar_t* argv[])
+#else
 int main(int argc, char* argv[])
+#endif
 {
     const std::vector<std::string> arguments = program_arguments(argc, argv);
     const std::size_t count = arguments.size();

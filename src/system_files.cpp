@@ -13,7 +13,6 @@
 #include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
-#include <shellapi.h>
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
 
@@ -26,21 +25,11 @@ static std::wstring widened(const char* name)
     return std::wstring(units.begin(), units.end());
 }
 
-static std::string narrowed(const wchar_t* name)
+std::vector<std::string> program_arguments(int argc, wchar_t* argv[])
 {
-    return wtf8_from_utf16(std::u16string(name, name + std::wcslen(name)));
-}
-
-std::vector<std::string> program_arguments(int argc, char* argv[])
-{
-    int count = 0;
-    wchar_t** const wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide == nullptr)
-        return std::vector<std::string>(argv, argv + argc);
     std::vector<std::string> arguments;
-    for (int i = 0; i < count; ++i)
-        arguments.push_back(narrowed(wide[i]));
-    LocalFree(wide);
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(wtf8_from_utf16(std::u16string(argv[i], argv[i] + std::wcslen(argv[i]))));
     return arguments;
 }
 

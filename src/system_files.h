@@ -21,11 +21,18 @@ constexpr bool lines_end_with_crlf = true;
 constexpr bool lines_end_with_crlf = false;
 #endif
 
+// The characters of the arguments that the program's entry takes: on
+// Windows those of UTF-16, as the system holds them (its entry is wmain).
+#ifdef _WIN32
+using argument_char = wchar_t;
+#else
+using argument_char = char;
+#endif
+
 // The program's arguments, entry 0 the name it was started by. On Windows
-// they are taken as the system holds them, in UTF-16, and kept in WTF-8
-// (see wtf8.h), in which the functions below take names; elsewhere they are
-// the bytes as given.
-std::vector<std::string> program_arguments(int argc, char* argv[]);
+// they are kept in WTF-8 (see wtf8.h), in which the functions below take
+// names; elsewhere they are the bytes as given.
+std::vector<std::string> program_arguments(int argc, argument_char* argv[]);
 
 // Writes text to standard output or standard error. On Windows a console is
 // written through its wide output, so that every name shows as typed; a file
