@@ -3,7 +3,8 @@
 # Linux build, a .zip of a Windows build.
 #
 # Every install holds the licence, and the manual page, gzipped where man(1)
-# reads it. The .deb holds the licence as Debian's machine-readable copyright
+# reads it; on Windows, which has no man(1), the manual rendered as HTML,
+# beside the licence and the README. The .deb holds the licence as Debian's machine-readable copyright
 # file instead, with a Debian changelog made from CHANGELOG.md and, for a
 # fully static program, the lintian override that says why it is static.
 set(hexinit_documents ${CMAKE_CURRENT_BINARY_DIR}/documents)
@@ -19,28 +20,48 @@ if(NOT WIN32)
   mark_as_advanced(HEXINIT_GZIP)
 endif()
 
-# gzip -9n: the smallest file, and no name or time in its header, so that two
-# builds of a package hold the same bytes.
-if(HEXINIT_GZIP)
-  add_custom_command(OUTPUT ${hexinit_documents}/hexinit.1.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/doc/hexinit.1 ${hexinit_documents}/hexinit.1
-    COMMAND ${HEXINIT_GZIP} -9nf ${hexinit_documents}/hexinit.1
-    DEPENDS ${PROJECT_SOURCE_DIR}/doc/hexinit.1
-    VERBATIM)
-  add_custom_command(OUTPUT ${hexinit_documents}/changelog.gz
-    COMMAND ${CMAKE_COMMAND} -DCHANGES=${PROJECT_SOURCE_DIR}/CHANGELOG.md -DOUTPUT=${hexinit_documents}/changelog
-            -DPACKAGE=hexinit -DVERSION=${PROJECT_VERSION} -DMAINTAINER=${HEXINIT_PACKAGE_MAINTAINER}
-            -P ${hexinit_debian_sources}/changelog.cmake
-    COMMAND ${HEXINIT_GZIP} -9nf ${hexinit_documents}/changelog
-    DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${hexinit_debian_sources}/changelog.cmake
-    VERBATIM)
-  add_custom_target(hexinit_documents ALL DEPENDS ${hexinit_documents}/hexinit.1.gz ${hexinit_documents}/changelog.gz)
-  install(FILES ${hexinit_documents}/hexinit.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(WIN32)
+  # Windows has no man: the manual goes in rendered as HTML, at the top of
+  # the package with the licence and the README, where a user looks first.
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  find_program(HEXINIT_MANDOC mandoc)
+  if(HEXINIT_MANDOC)
+    set(manual_html ${hexinit_documents}/hexinit.html)
+    add_custom_command(OUTPUT ${manual_html}
+      COMMAND ${CMAKE_COMMAND} -DMANDOC=${HEXINIT_MANDOC} -DPAGE=${PROJECT_SOURCE_DIR}/doc/hexinit.1
+              -DOUTPUT=${manual_html} -P ${PROJECT_SOURCE_DIR}/cmake/render_manual.cmake
+      DEPENDS ${PROJECT_SOURCE_DIR}/doc/hexinit.1 ${PROJECT_SOURCE_DIR}/cmake/render_manual.cmake
+      COMMENT "Rendering the manual page as HTML" VERBATIM)
+    add_custom_target(hexinit_manual_html ALL DEPENDS ${manual_html})
+    install(FILES ${manual_html} DESTINATION .)
+  else()
+    message(WARNING "mandoc was not found: the package goes without the manual in HTML "
+      "(on Debian: apt-get install mandoc)")
+  endif()
 else()
-  install(FILES ${PROJECT_SOURCE_DIR}/doc/hexinit.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
+  # gzip -9n: the smallest file, and no name or time in its header, so that two
+  # builds of a package hold the same bytes.
+  if(HEXINIT_GZIP)
+    add_custom_command(OUTPUT ${hexinit_documents}/hexinit.1.gz
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/doc/hexinit.1 ${hexinit_documents}/hexinit.1
+      COMMAND ${HEXINIT_GZIP} -9nf ${hexinit_documents}/hexinit.1
+      DEPENDS ${PROJECT_SOURCE_DIR}/doc/hexinit.1
+      VERBATIM)
+    add_custom_command(OUTPUT ${hexinit_documents}/changelog.gz
+      COMMAND ${CMAKE_COMMAND} -DCHANGES=${PROJECT_SOURCE_DIR}/CHANGELOG.md -DOUTPUT=${hexinit_documents}/changelog
+              -DPACKAGE=hexinit -DVERSION=${PROJECT_VERSION} -DMAINTAINER=${HEXINIT_PACKAGE_MAINTAINER}
+              -P ${hexinit_debian_sources}/changelog.cmake
+      COMMAND ${HEXINIT_GZIP} -9nf ${hexinit_documents}/changelog
+      DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${hexinit_debian_sources}/changelog.cmake
+      VERBATIM)
+    add_custom_target(hexinit_documents ALL DEPENDS ${hexinit_documents}/hexinit.1.gz ${hexinit_documents}/changelog.gz)
+    install(FILES ${hexinit_documents}/hexinit.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  else()
+    install(FILES ${PROJECT_SOURCE_DIR}/doc/hexinit.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
 
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT hexinit_license)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT hexinit_license)
+endif()
 
 # A stripped install, as cpack makes, also drops the compilers' version notes
 # from the program, as distributions do.

@@ -38,9 +38,9 @@ void pass_on_text(text_sink& sink, const char* text, const char* end)
 
 std::size_t input_block_for(std::uint64_t size)
 {
-    const std::uint64_t lines = size == 0 ? 1 : (size - 1) / bytes_per_line + 1;
-    return lines * bytes_per_line < largest_input_block ? static_cast<std::size_t>(lines * bytes_per_line)
-                                                        : largest_input_block;
+    if (size == 0 || size >= largest_input_block)
+        return largest_input_block;
+    return static_cast<std::size_t>((size + bytes_per_line - 1) / bytes_per_line * bytes_per_line);
 }
 
 std::uint64_t write_hex_initializer(byte_source& source, text_sink& sink, line_encoder encode,

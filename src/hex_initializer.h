@@ -29,7 +29,8 @@ constexpr std::size_t largest_input_block = bytes_per_line * (65536 / bytes_per_
 
 // The input block for a source of `size` bytes: the whole source in one block
 // when it is smaller than the largest, so that a small input needs only small
-// buffers.
+// buffers. A size of 0 is what a source of unknown size gives (a pipe, or a
+// file that reports none, as those under /proc): it gets the largest block.
 std::size_t input_block_for(std::uint64_t size);
 
 // write_hex_initializer with a chosen line encoder and input block size (at

@@ -6,18 +6,6 @@
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define HEXINIT_HAVE_X86_SIMD 1
 #include <immintrin.h>
-#if __has_include(<sys/platform/x86.h>)
-#define HEXINIT_HAVE_GLIBC_CPU_FEATURES 1
-#ifdef __clang__
-// The C library's header has its functions return _Bool, which clang does
-// not take in C++.
-#define _Bool bool
-#include <sys/platform/x86.h>
-#undef _Bool
-#else
-#include <sys/platform/x86.h>
-#endif
-#endif
 #endif
 
 namespace {
@@ -68,31 +56,51 @@ constexpr unsigned char punctuation_at(std::size_t position)
     return static_cast<unsigned char>("0x, "[offset < 2 ? offset : offset - 2]);
 }
 
-// The text of one line is built in five 16-byte pieces (80 bytes, of which the
-// first line_text_size are kept). Each piece is the fixed punctuation ORed with
-// digits shuffled out of two registers: `low` holds the 16 digits of bytes 0-7,
-// `high` those of bytes 8-11. Shuffle index 0x80 selects a zero byte.
-struct line_layout {
-    std::array<std::array<unsigned char, 16>, 5> punctuation{};
-    std::array<std::array<unsigned char, 16>, 5> from_low{};
-    std::array<std::array<unsigned char, 16>, 5> from_high{};
+// The kernels build a line's text in pieces as wide as their registers (the
+// characters past line_text_size are not kept). Each piece is the fixed
+// punctuation ORed with digits shuffled out of two registers of digits; each
+// kernel says where in them it keeps each digit. Shuffle index 0x80 selects
+// a zero byte.
+struct digit_place {
+    int in_register;  // 0 or 1
+    unsigned char index;
 };
 
-constexpr line_layout make_line_layout()
+template <std::size_t width>
+struct line_layout {
+    static constexpr std::size_t pieces = (line_text_size + width - 1) / width;
+    std::array<std::array<unsigned char, width>, pieces> punctuation{};
+    std::array<std::array<unsigned char, width>, pieces> from_first{};
+    std::array<std::array<unsigned char, width>, pieces> from_second{};
+};
+
+template <std::size_t width>
+constexpr line_layout<width> make_line_layout(digit_place (*place_of)(int digit))
 {
-    line_layout layout{};
-    for (std::size_t position = 0; position < 80; ++position) {
+    line_layout<width> layout{};
+    for (std::size_t position = 0; position < layout.pieces * width; ++position) {
         const int digit = digit_at(position);
-        layout.punctuation[position / 16][position % 16] = punctuation_at(position);
-        layout.from_low[position / 16][position % 16] =
-            digit >= 0 && digit < 16 ? static_cast<unsigned char>(digit) : 0x80;
-        layout.from_high[position / 16][position % 16] =
-            digit >= 16 ? static_cast<unsigned char>(digit - 16) : 0x80;
+        const digit_place place = digit >= 0 ? place_of(digit) : digit_place{-1, 0};
+        const std::size_t piece = position / width;
+        const std::size_t at = position % width;
+        layout.punctuation[piece][at] = punctuation_at(position);
+        layout.from_first[piece][at] = place.in_register == 0 ? place.index : 0x80;
+        layout.from_second[piece][at] = place.in_register == 1 ? place.index : 0x80;
     }
     return layout;
 }
 
-alignas(16) constexpr line_layout layout = make_line_layout();
+// With 16-byte registers a line's text is five pieces (80 characters). The
+// first register holds the 16 digits of bytes 0-7 in order, the second those
+// of bytes 8-11: pieces 0-3 take digits from the first, pieces 3-4 from the
+// second.
+constexpr digit_place in_order(int digit)
+{
+    return digit < 16 ? digit_place{0, static_cast<unsigned char>(digit)}
+                      : digit_place{1, static_cast<unsigned char>(digit - 16)};
+}
+
+alignas(16) constexpr line_layout<16> narrow_layout = make_line_layout<16>(in_order);
 
 __attribute__((target("ssse3"))) inline __m128i load(const std::array<unsigned char, 16>& bytes)
 {
@@ -108,54 +116,28 @@ __attribute__((target("ssse3"))) inline void encode_line_ssse3(const unsigned ch
     const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     const __m128i high_nibbles = _mm_and_si128(_mm_srli_epi16(value, 4), nibble);
     const __m128i low_nibbles = _mm_and_si128(value, nibble);
-    const __m128i low = _mm_shuffle_epi8(digits, _mm_unpacklo_epi8(high_nibbles, low_nibbles));
-    const __m128i high = _mm_shuffle_epi8(digits, _mm_unpackhi_epi8(high_nibbles, low_nibbles));
+    const __m128i first = _mm_shuffle_epi8(digits, _mm_unpacklo_epi8(high_nibbles, low_nibbles));
+    const __m128i second = _mm_shuffle_epi8(digits, _mm_unpackhi_epi8(high_nibbles, low_nibbles));
     for (int piece = 0; piece < 5; ++piece) {
-        __m128i chars = load(layout.punctuation[piece]);
+        __m128i chars = load(narrow_layout.punctuation[piece]);
         if (piece <= 3)
-            chars = _mm_or_si128(chars, _mm_shuffle_epi8(low, load(layout.from_low[piece])));
+            chars = _mm_or_si128(chars, _mm_shuffle_epi8(first, load(narrow_layout.from_first[piece])));
         if (piece >= 3)
-            chars = _mm_or_si128(chars, _mm_shuffle_epi8(high, load(layout.from_high[piece])));
+            chars = _mm_or_si128(chars, _mm_shuffle_epi8(second, load(narrow_layout.from_second[piece])));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 16 * piece), chars);
     }
 }
 
-// The wide kernels read past a line's bytes and write past its text, into
-// the next line's, which is overwritten in turn: they encode all lines but
-// the last, and the last goes through the plain encoder, so that nothing past
-// the caller's bytes is read and nothing past its text is written.
-__attribute__((target("ssse3"))) char* encode_lines_ssse3(const unsigned char* bytes, std::size_t lines,
-                                                          char* text)
-{
-    for (; lines > 1; --lines, bytes += bytes_per_line, text += line_text_size)
-        encode_line_ssse3(bytes, text);
-    return encode_lines_plain(bytes, lines, text);
-}
-
 // With 32-byte registers a line's text is three pieces (96 characters).
-// Both 128-bit lanes hold the same 12 bytes, so each lane's shuffles can pick
-// any of them: the digits of byte k are taken from the hexadecimal digit of
-// its high nibble and of its low nibble, at index k (0x80 selects zero).
-struct wide_line_layout {
-    std::array<std::array<unsigned char, 32>, 3> punctuation{};
-    std::array<std::array<unsigned char, 32>, 3> high_digit_of{};
-    std::array<std::array<unsigned char, 32>, 3> low_digit_of{};
-};
-
-constexpr wide_line_layout make_wide_line_layout()
+// Both 128-bit lanes hold the same 12 bytes, as a lane's shuffles pick only
+// within it: the first register holds the digit of each byte's high nibble,
+// the second that of its low nibble, at the byte's index.
+constexpr digit_place by_nibble(int digit)
 {
-    wide_line_layout wide{};
-    for (std::size_t position = 0; position < 96; ++position) {
-        const int digit = digit_at(position);
-        const auto byte = static_cast<unsigned char>(digit / 2);
-        wide.punctuation[position / 32][position % 32] = punctuation_at(position);
-        wide.high_digit_of[position / 32][position % 32] = digit >= 0 && digit % 2 == 0 ? byte : 0x80;
-        wide.low_digit_of[position / 32][position % 32] = digit >= 0 && digit % 2 == 1 ? byte : 0x80;
-    }
-    return wide;
+    return digit_place{digit % 2, static_cast<unsigned char>(digit / 2)};
 }
 
-alignas(32) constexpr wide_line_layout wide_layout = make_wide_line_layout();
+alignas(32) constexpr line_layout<32> wide_layout = make_line_layout<32>(by_nibble);
 
 __attribute__((target("avx2"))) inline __m256i load(const std::array<unsigned char, 32>& bytes)
 {
@@ -174,10 +156,22 @@ __attribute__((target("avx2"))) inline void encode_line_avx2(const unsigned char
     for (int piece = 0; piece < 3; ++piece) {
         const __m256i chars = _mm256_or_si256(
             load(wide_layout.punctuation[piece]),
-            _mm256_or_si256(_mm256_shuffle_epi8(high, load(wide_layout.high_digit_of[piece])),
-                            _mm256_shuffle_epi8(low, load(wide_layout.low_digit_of[piece]))));
+            _mm256_or_si256(_mm256_shuffle_epi8(high, load(wide_layout.from_first[piece])),
+                            _mm256_shuffle_epi8(low, load(wide_layout.from_second[piece]))));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(text + 32 * piece), chars);
     }
+}
+
+// The wide kernels read past a line's bytes and write past its text, into
+// the next line's, which is overwritten in turn: they encode all lines but
+// the last, and the last goes through the plain encoder, so that nothing past
+// the caller's bytes is read and nothing past its text is written.
+__attribute__((target("ssse3"))) char* encode_lines_ssse3(const unsigned char* bytes, std::size_t lines,
+                                                          char* text)
+{
+    for (; lines > 1; --lines, bytes += bytes_per_line, text += line_text_size)
+        encode_line_ssse3(bytes, text);
+    return encode_lines_plain(bytes, lines, text);
 }
 
 __attribute__((target("avx2"))) char* encode_lines_avx2(const unsigned char* bytes, std::size_t lines, char* text)
@@ -187,32 +181,23 @@ __attribute__((target("avx2"))) char* encode_lines_avx2(const unsigned char* byt
     return encode_lines_plain(bytes, lines, text);
 }
 
-// The C library has already asked the processor (and the system, which must
-// save the wide registers) at start-up; asking again costs cpuid
-// instructions, which are slow in a virtual machine.
-#ifdef HEXINIT_HAVE_GLIBC_CPU_FEATURES
-bool processor_has_ssse3()
-{
-    return CPU_FEATURE_ACTIVE(SSSE3);
-}
-
-bool processor_has_avx2()
-{
-    return CPU_FEATURE_ACTIVE(AVX2);
-}
-#else
-bool processor_has_ssse3()
-{
-    return __builtin_cpu_supports("ssse3");
-}
-
-bool processor_has_avx2()
-{
-    return __builtin_cpu_supports("avx2");
-}
 #endif
 
+// Every encoder, fastest first, with the test whether this processor can run
+// it. __builtin_cpu_supports counts a feature only where the system also
+// saves its registers.
+struct encoder_entry {
+    named_line_encoder encoder;
+    bool (*runs_here)();
+};
+
+constexpr encoder_entry all_encoders[] = {
+#ifdef HEXINIT_HAVE_X86_SIMD
+    {{"avx2", encode_lines_avx2}, [] { return __builtin_cpu_supports("avx2") != 0; }},
+    {{"ssse3", encode_lines_ssse3}, [] { return __builtin_cpu_supports("ssse3") != 0; }},
 #endif
+    {{"plain", encode_lines_plain}, [] { return true; }},
+};
 
 } // namespace
 
@@ -232,20 +217,20 @@ char* put_element(char* text, unsigned char byte, std::uint64_t index)
     return text + 2;
 }
 
-std::vector<named_line_encoder> supported_line_encoders()
+const std::vector<named_line_encoder>& supported_line_encoders()
 {
-    std::vector<named_line_encoder> encoders{{"plain", encode_lines_plain}};
-#ifdef HEXINIT_HAVE_X86_SIMD
-    if (processor_has_ssse3())
-        encoders.push_back({"ssse3", encode_lines_ssse3});
-    if (processor_has_avx2())
-        encoders.push_back({"avx2", encode_lines_avx2});
-#endif
-    return encoders;
+    static const std::vector<named_line_encoder> supported = [] {
+        std::vector<named_line_encoder> found;
+        for (const encoder_entry& entry : all_encoders) {
+            if (entry.runs_here())
+                found.push_back(entry.encoder);
+        }
+        return found;
+    }();
+    return supported;
 }
 
 line_encoder fastest_line_encoder()
 {
-    static const line_encoder fastest = supported_line_encoders().back().encode;
-    return fastest;
+    return supported_line_encoders().front().encode;
 }

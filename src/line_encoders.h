@@ -19,10 +19,11 @@ struct named_line_encoder {
     line_encoder encode;
 };
 
-// Every encoder this processor can run, the plain one first.
-std::vector<named_line_encoder> supported_line_encoders();
+// The encoders this processor can run, fastest first: the plain one, which
+// runs everywhere, comes last. Found once, at the first call.
+const std::vector<named_line_encoder>& supported_line_encoders();
 
-// The fastest encoder this processor can run.
+// The first of them.
 line_encoder fastest_line_encoder();
 
 // Writes the element for `byte` at element index `index`: its separator, the

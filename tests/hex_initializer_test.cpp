@@ -176,14 +176,14 @@ TEST_P(each_encoder, matches_model_on_random_data_and_chunking)
 }
 
 // A known input size gives a block of whole lines that holds it all, up to
-// the largest block.
+// the largest block; an unknown one (0) the largest.
 TEST(hex_initializer, sizes_the_input_block_to_the_input)
 {
     const struct {
         unsigned long long size;
         std::size_t block;
     } cases[] = {
-        {0, bytes_per_line},
+        {0, largest_input_block},
         {1, bytes_per_line},
         {bytes_per_line, bytes_per_line},
         {bytes_per_line + 1, 2 * bytes_per_line},

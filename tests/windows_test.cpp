@@ -1,11 +1,16 @@
 // The Windows build, run under Wine: text-mode output with CR LF line ends,
 // raw bytes from standard input, the command line, exit statuses and
-// messages.
+// messages, names in any script and longer than 260 characters, a console,
+// and what the program declares to Windows.
 #include "fresh_folder.h"
 #include "process.h"
 #include "same_text.h"
 #include "text_model.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -34,6 +39,16 @@ protected:
         run_options options = wine_options(std::move(arguments));
         options.input = std::move(input);
         return run_program(HEXINIT_WINDOWS_EXECUTABLE, options);
+    }
+
+    // A run that fails with status 2, nothing on standard output and
+    // exactly `errors` on standard error.
+    void expect_failure(const std::vector<std::string>& arguments, const std::string& errors)
+    {
+        const run_result result = run(arguments);
+        EXPECT_EQ(result.status, 2) << arguments.back();
+        EXPECT_EQ(result.output, "") << arguments.back();
+        EXPECT_EQ(result.errors, errors) << arguments.back();
     }
 };
 
@@ -72,7 +87,7 @@ TEST_F(windows_build, converts_through_pipes_as_standard_input_arrives)
     slow.close_input();
     read_until(slow.output(), text, with_crlf(model_text(sent)).size(), 20);
     slow.close_output();
-    EXPECT_EQ(text, with_crlf(model_text(sent)));
+    EXPECT_SAME_TEXT(text, with_crlf(model_text(sent)));
     EXPECT_EQ(slow.wait().status, 0);
 
     std::mt19937_64 random(3);
@@ -96,13 +111,13 @@ TEST_F(windows_build, converts_a_file_to_standard_output_and_to_a_file)
     write_file("in.bin", bytes);
     const run_result to_output = run({"in.bin"});
     EXPECT_EQ(to_output.status, 0);
-    EXPECT_EQ(to_output.output, with_crlf(model_text(bytes)));
+    EXPECT_SAME_TEXT(to_output.output, with_crlf(model_text(bytes)));
 
     write_file("out.txt", std::string(3000, 'z'));
     const run_result to_file = run({"in.bin", "out.txt"});
     EXPECT_EQ(to_file.status, 0);
     EXPECT_EQ(to_file.output, "");
-    EXPECT_EQ(read_file("out.txt"), with_crlf(model_text(bytes)));
+    EXPECT_SAME_TEXT(read_file("out.txt"), with_crlf(model_text(bytes)));
 }
 
 TEST_F(windows_build, help_and_too_many_arguments_print_usage)
@@ -141,6 +156,225 @@ TEST_F(windows_build, failures_are_reported_with_status_2)
         EXPECT_EQ(result.errors, c.errors) << c.arguments[0];
     }
     EXPECT_EQ(read_file("keep.txt"), "keep");
+}
+
+// Names in many scripts, with spaces, as Windows holds them in UTF-16: each
+// as input and as output, and in the messages, whose bytes are UTF-8 when
+// standard error is a file.
+TEST_F(windows_build, converts_files_named_in_any_script)
+{
+    const std::string bytes = sample_bytes();
+    const struct {
+        std::string input;
+        std::string output;
+    } names[] = {
+        {"日本語ファイル.bin", "出力 ñ 😀.inc"},
+        {"Кириллица в имени.bin", "вывод.inc"},
+        {"emoji 😀🎉.bin", " 🎉 leading space.inc"},
+        {"café ünïcödé.bin", "中文 и русский.inc"},
+    };
+    for (const auto& name : names) {
+        write_file(name.input, bytes);
+        const run_result to_output = run({name.input});
+        EXPECT_EQ(to_output.status, 0) << name.input;
+        EXPECT_EQ(to_output.errors, "") << name.input;
+        EXPECT_SAME_TEXT(to_output.output, with_crlf(model_text(bytes))) << name.input;
+
+        const run_result to_file = run({name.input, name.output});
+        EXPECT_EQ(to_file.status, 0) << name.output;
+        EXPECT_EQ(to_file.errors, "") << name.output;
+        EXPECT_SAME_TEXT(read_file(name.output), with_crlf(model_text(bytes))) << name.output;
+    }
+}
+
+TEST_F(windows_build, failures_name_files_in_any_script_as_given)
+{
+    write_file("Входные данные 😀.bin", "abc");
+    write_file("データ 🎉.txt", "keep");
+    fs::create_directory("папка 日本");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string errors;
+    } cases[] = {
+        {{"ない ファイル 😀.bin", "データ 🎉.txt"}, "hexinit: ない ファイル 😀.bin: No such file or directory\r\n"},
+        {{"Входные данные 😀.bin", "нет папки/出力.inc"}, "hexinit: нет папки/出力.inc: No such file or directory\r\n"},
+        {{"データ 🎉.txt", ".\\データ 🎉.txt"}, "hexinit: .\\データ 🎉.txt: input and output are the same file\r\n"},
+        {{"データ 🎉.txt", "папка 日本\\..\\データ 🎉.txt"},
+         "hexinit: папка 日本\\..\\データ 🎉.txt: input and output are the same file\r\n"},
+    };
+    for (const auto& c : cases)
+        expect_failure(c.arguments, c.errors);
+    EXPECT_EQ(read_file("データ 🎉.txt"), "keep");
+}
+
+// Wine lets any program use long names; a fixed buffer of MAX_PATH (260)
+// characters anywhere on the way would still cut them.
+TEST_F(windows_build, names_longer_than_260_characters_work)
+{
+    const std::string folder = std::string(120, 'a') + "/" + std::string(100, 'b') + " папка 日本";
+    fs::create_directories(folder);
+    const std::string input = folder + "/" + std::string(40, 'c') + " 😀 input.bin";
+    const std::string output = folder + "/" + std::string(40, 'd') + " 🎉 output.inc";
+    ASSERT_GT(input.size(), 260u);
+    const std::string bytes = sample_bytes();
+    write_file(input, bytes);
+
+    const run_result converted = run({input, output});
+    EXPECT_EQ(converted.status, 0);
+    EXPECT_EQ(converted.errors, "");
+    EXPECT_SAME_TEXT(read_file(output), with_crlf(model_text(bytes)));
+
+    std::string windows_spelling = input;
+    std::replace(windows_spelling.begin(), windows_spelling.end(), '/', '\\');
+    expect_failure({input, windows_spelling},
+                   "hexinit: " + windows_spelling + ": input and output are the same file\r\n");
+    expect_failure({input + ".missing"}, "hexinit: " + input + ".missing: No such file or directory\r\n");
+}
+
+TEST_F(windows_build, a_directory_is_refused_as_on_linux)
+{
+    write_file("in.bin", "abc");
+    fs::create_directory("sub dir");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string errors;
+    } cases[] = {
+        {{"sub dir"}, "hexinit: sub dir: Is a directory\r\n"},
+        {{"sub dir", "out.txt"}, "hexinit: sub dir: Is a directory\r\n"},
+        {{"in.bin", "sub dir"}, "hexinit: sub dir: Is a directory\r\n"},
+    };
+    for (const auto& c : cases)
+        expect_failure(c.arguments, c.errors);
+    EXPECT_FALSE(fs::exists("out.txt"));
+}
+
+// A created output is the user's to change: a second run replaces it.
+TEST_F(windows_build, a_new_output_stays_writable_by_its_owner)
+{
+    write_file("in.bin", "abc");
+    EXPECT_EQ(run({"in.bin", "новый 😀.inc"}).status, 0);
+    const fs::perms created = fs::status("новый 😀.inc").permissions();
+    EXPECT_NE(created & fs::perms::owner_write, fs::perms::none);
+
+    write_file("in.bin", sample_bytes());
+    const run_result again = run({"in.bin", "новый 😀.inc"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.errors, "");
+    EXPECT_SAME_TEXT(read_file("новый 😀.inc"), with_crlf(model_text(sample_bytes())));
+}
+
+// A named pipe has nothing to empty: it takes the text as standard output
+// would. This test holds both of its ends, so that neither side waits.
+TEST_F(windows_build, converts_into_a_named_pipe)
+{
+    const std::string bytes = sample_bytes();
+    write_file("in.bin", bytes);
+    ASSERT_EQ(mkfifo("pipe 😀", 0600), 0);
+    const int pipe = open("pipe 😀", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
+
+    const run_result result = run({"in.bin", "pipe 😀"});
+    std::string text;
+    read_until(pipe, text, with_crlf(model_text(bytes)).size(), 5);
+    close(pipe);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_SAME_TEXT(text, with_crlf(model_text(bytes)));
+}
+
+// The text a terminal shows, without the cursor movements of Wine's console:
+// each space is drawn as a move to the right.
+std::string shown_on_terminal(const std::string& written)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written.compare(i, 2, "\x1b[") != 0) {
+            shown += written[i];
+            continue;
+        }
+        const std::size_t end = written.find_first_of("ABCDEFGHJKSTfhlm", i + 2);
+        if (end == std::string::npos)
+            break;
+        if (written[end] == 'C')
+            shown.append(std::max(1, std::atoi(written.c_str() + i + 2)), ' ');
+        i = end;
+    }
+    return shown;
+}
+
+// On a console, text goes through the console's wide output: the name the
+// program was started by shows as it is, in any script. (Wine's console
+// shows no character outside the Basic Multilingual Plane, such as an
+// emoji, so this name has none.)
+TEST_F(windows_build, usage_on_a_console_shows_the_program_name_as_started)
+{
+    fs::copy_file(HEXINIT_WINDOWS_EXECUTABLE, "программа日本.exe");
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    run_options options = wine_options({"-h"});
+    options.input_file = "/dev/null";
+    options.output_file = ptsname(terminal);
+    std::string written;
+    // The terminal's buffer is small: read while the program runs.
+    std::thread reader([&] { read_until(terminal, written, std::string::npos, 5); });
+    const run_result result = run_program((folder_ / "программа日本.exe").string(), options);
+    reader.join();
+    close(terminal);
+    EXPECT_EQ(result.status, 0);
+    const std::string shown = shown_on_terminal(written);
+    EXPECT_NE(shown.find("программа日本.exe [infile] [outfile]"), std::string::npos) << shown;
+}
+
+// The program that the usage text names on a redirected standard output is
+// in UTF-8.
+TEST_F(windows_build, redirected_usage_names_the_program_in_utf8)
+{
+    fs::copy_file(HEXINIT_WINDOWS_EXECUTABLE, "программа 日本 😀.exe");
+    const run_result result =
+        run_program((folder_ / "программа 日本 😀.exe").string(), wine_options({"--help"}));
+    EXPECT_EQ(result.status, 0);
+    const std::string expected_end = "\\программа 日本 😀.exe" + usage_end;
+    ASSERT_GE(result.output.size(), expected_end.size()) << result.output;
+    EXPECT_EQ(result.output.substr(result.output.size() - expected_end.size()), expected_end);
+}
+
+// What the program tells Windows about itself, read from its resources and
+// its header with the MinGW tools.
+std::string tool_output(const std::string& tool, const std::vector<std::string>& arguments)
+{
+    run_options options;
+    options.arguments = {tool};
+    options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+    const run_result result = run_program(tool, options);
+    EXPECT_EQ(result.status, 0) << tool << ": " << result.errors;
+    return result.output;
+}
+
+TEST(windows_program, declares_a_long_path_aware_manifest_and_its_version)
+{
+    if (std::string(HEXINIT_WINDRES).empty() || std::string(HEXINIT_OBJDUMP).empty())
+        GTEST_SKIP() << "needs x86_64-w64-mingw32-windres and x86_64-w64-mingw32-objdump";
+    const std::string header = tool_output(HEXINIT_OBJDUMP, {"-p", HEXINIT_WINDOWS_EXECUTABLE});
+    EXPECT_NE(header.find("(PE32+)"), std::string::npos);
+    EXPECT_NE(header.find("(Windows CUI)"), std::string::npos);
+
+    // windres writes the resources back as a resource script.
+    const std::string resources = tool_output(HEXINIT_WINDRES, {"-i", HEXINIT_WINDOWS_EXECUTABLE, "-O", "rc"});
+    const std::string version = HEXINIT_VERSION;
+    for (const std::string& expected : {
+             std::string("1 24 /* RT_MANIFEST */"),
+             std::string("<longPathAware xmlns=\"\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\"\">"
+                         "true</longPathAware>"),
+             std::string("<supportedOS Id=\"\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"\"/>"),
+             std::string("processorArchitecture=\"\"amd64\"\""),
+             std::string("VALUE \"ProductName\", \"hexinit\""),
+             std::string("VALUE \"FileDescription\", \"" HEXINIT_DESCRIPTION "\""),
+             "VALUE \"FileVersion\", \"" + version + "\"",
+             "VALUE \"ProductVersion\", \"" + version + "\"",
+         })
+        EXPECT_NE(resources.find(expected), std::string::npos) << expected << " is not in:\n" << resources;
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // and the input block size taken from the input, through each encoder, and
 // stops at any text that differs from the plain model of the output; the
 // text with CR LF line ends, put in piece by piece, is checked as well.
-#include "fd_io.h"
+#include "crlf.h"
 #include "hex_initializer.h"
 #include "../test_streams.h"
 #include "../text_model.h"

@@ -1,5 +1,5 @@
-#ifndef HEXINIT_FD_IO_H
-#define HEXINIT_FD_IO_H
+#ifndef HEXINIT_DESCRIPTOR_IO_H
+#define HEXINIT_DESCRIPTOR_IO_H
 
 #include "hex_initializer.h"
 
@@ -13,9 +13,9 @@
 // never waits, so one reads what the block can hold; from anything else,
 // what is ready. A failed read ends the input as the end of the file would,
 // and error() tells why; bytes read before it are still delivered.
-class fd_byte_source : public byte_source {
+class descriptor_byte_source : public byte_source {
 public:
-    fd_byte_source(int fd, bool regular_file) : fd_(fd), regular_file_(regular_file) {}
+    descriptor_byte_source(int fd, bool regular_file) : fd_(fd), regular_file_(regular_file) {}
     int error() const { return error_; }
 
     std::size_t take_ready(char* block, std::size_t capacity) override;
@@ -29,19 +29,14 @@ private:
     int error_ = 0;
 };
 
-// Copies `size` characters of text from `text` to `out`, each line feed
-// preceded by a carriage return, and returns the end of what it wrote (at
-// most twice `size` characters).
-char* expand_line_feeds(const char* text, std::size_t size, char* out);
-
 // Writes straight through: the conversion hands over large blocks. Writes are
 // cut into pieces of at most `largest_write` bytes (0: no limit); with
-// `expand_line_feeds` each line feed is written as CR LF. After a failed write
+// `crlf_line_ends` each line feed is written as CR LF. After a failed write
 // it takes nothing more; error() tells why.
-class fd_text_sink : public text_sink {
+class descriptor_text_sink : public text_sink {
 public:
-    fd_text_sink(int fd, std::size_t largest_write, bool expand_line_feeds)
-        : fd_(fd), largest_write_(largest_write), expand_line_feeds_(expand_line_feeds)
+    descriptor_text_sink(int fd, std::size_t largest_write, bool crlf_line_ends)
+        : fd_(fd), largest_write_(largest_write), crlf_line_ends_(crlf_line_ends)
     {
     }
     int error() const { return error_; }
@@ -54,9 +49,9 @@ private:
 
     int fd_;
     std::size_t largest_write_;
-    bool expand_line_feeds_;
+    bool crlf_line_ends_;
     int error_ = 0;
-    std::unique_ptr<char[]> expanded_;  // made at the first expanding write
+    std::unique_ptr<char[]> expanded_;  // made at the first write with CR LF
 };
 
 #endif

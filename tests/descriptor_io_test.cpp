@@ -1,7 +1,8 @@
 // The program's byte source and text sink over descriptors: reads of every
 // size that a pipe gives, CR LF line ends put in over whole blocks, writes
 // cut into pieces, and failures kept; checked against the plain model.
-#include "fd_io.h"
+#include "crlf.h"
+#include "descriptor_io.h"
 #include "hex_initializer.h"
 #include "same_text.h"
 #include "text_model.h"
@@ -84,7 +85,7 @@ std::string written_through(std::size_t largest_write, bool expand, Write write)
             received.append(chunk, static_cast<std::size_t>(got));
     });
     {
-        fd_text_sink sink(text.write, largest_write, expand);
+        descriptor_text_sink sink(text.write, largest_write, expand);
         write(sink);
         EXPECT_TRUE(sink.good());
         EXPECT_EQ(sink.error(), 0);
@@ -94,13 +95,13 @@ std::string written_through(std::size_t largest_write, bool expand, Write write)
     return received;
 }
 
-TEST(fd_text_sink, writes_the_text_whole_in_pieces_with_or_without_cr)
+TEST(descriptor_text_sink, writes_the_text_whole_in_pieces_with_or_without_cr)
 {
     std::mt19937_64 random(5);
     const std::string text = model_text(random_bytes(600000, random));
     for (const bool expand : {false, true}) {
         for (const std::size_t largest_write : {0u, 1u << 16, 4097u}) {
-            const std::string received = written_through(largest_write, expand, [&](fd_text_sink& sink) {
+            const std::string received = written_through(largest_write, expand, [&](descriptor_text_sink& sink) {
                 for (std::size_t done = 0; done < text.size();) {
                     const std::size_t piece = std::min<std::size_t>(text.size() - done, 1 + random() % 1200000);
                     sink.put(text.data() + done, piece);
@@ -115,7 +116,7 @@ TEST(fd_text_sink, writes_the_text_whole_in_pieces_with_or_without_cr)
 
 // The program's whole path: random data arriving through a pipe in pieces of
 // random size, converted with each encoder, written with and without CR.
-TEST(fd_byte_source, gives_the_conversion_what_a_pipe_brings_for_each_encoder)
+TEST(descriptor_byte_source, gives_the_conversion_what_a_pipe_brings_for_each_encoder)
 {
     std::mt19937_64 random(9);
     for (const named_line_encoder& encoder : supported_line_encoders()) {
@@ -133,8 +134,8 @@ TEST(fd_byte_source, gives_the_conversion_what_a_pipe_brings_for_each_encoder)
                 }
                 input.close_write();
             });
-            fd_byte_source source(input.read, false);
-            const std::string received = written_through(0, expand, [&](fd_text_sink& sink) {
+            descriptor_byte_source source(input.read, false);
+            const std::string received = written_through(0, expand, [&](descriptor_text_sink& sink) {
                 EXPECT_EQ(write_hex_initializer(source, sink, encoder.encode, largest_input_block), size);
             });
             feeder.join();
@@ -146,7 +147,7 @@ TEST(fd_byte_source, gives_the_conversion_what_a_pipe_brings_for_each_encoder)
 }
 
 // A regular file gives whole blocks without asking what is ready, then its end.
-TEST(fd_byte_source, reads_a_regular_file_in_whole_blocks)
+TEST(descriptor_byte_source, reads_a_regular_file_in_whole_blocks)
 {
     std::mt19937_64 random(4);
     const std::string bytes = random_bytes(2 * largest_input_block + 100, random);
@@ -155,7 +156,7 @@ TEST(fd_byte_source, reads_a_regular_file_in_whole_blocks)
     ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
     ASSERT_EQ(std::fflush(file), 0);
     std::rewind(file);
-    fd_byte_source source(fileno(file), true);
+    descriptor_byte_source source(fileno(file), true);
     // Room for every block asked for: a read may use all of it.
     std::string taken(3 * largest_input_block + 1, '\0');
     EXPECT_EQ(source.take_ready(&taken[0], largest_input_block), largest_input_block);
@@ -169,11 +170,11 @@ TEST(fd_byte_source, reads_a_regular_file_in_whole_blocks)
     std::fclose(file);
 }
 
-TEST(fd_byte_source, failed_read_ends_the_input_and_is_kept)
+TEST(descriptor_byte_source, failed_read_ends_the_input_and_is_kept)
 {
     const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(folder, 0);
-    fd_byte_source source(folder, false);
+    descriptor_byte_source source(folder, false);
     char block[24];
     EXPECT_EQ(source.wait_and_take(block, sizeof block), 0u);
     EXPECT_EQ(source.error(), EISDIR);
@@ -183,12 +184,12 @@ TEST(fd_byte_source, failed_read_ends_the_input_and_is_kept)
     close(folder);
 }
 
-TEST(fd_text_sink, failed_write_is_kept_and_stops_the_writing)
+TEST(descriptor_text_sink, failed_write_is_kept_and_stops_the_writing)
 {
     for (const bool expand : {false, true}) {
         const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
         ASSERT_GE(full, 0);
-        fd_text_sink sink(full, 0, expand);
+        descriptor_text_sink sink(full, 0, expand);
         sink.put("a\nb", 3);
         EXPECT_FALSE(sink.good()) << expand;
         EXPECT_EQ(sink.error(), ENOSPC) << expand;
