@@ -1,6 +1,7 @@
 // Throughput of write_hex_initializer on in-memory streams, in bytes of input per second,
 // through the fastest encoder and through each one on its own.
 #include "hex_initializer.h"
+#include "../tests/text_model.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,15 +10,6 @@
 #include <string>
 
 namespace {
-
-std::string random_input(std::size_t size)
-{
-    std::mt19937_64 random(42);
-    std::string bytes(size, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(random());
-    return bytes;
-}
 
 // A source over bytes in memory, so that no copy of them is measured.
 struct memory_buffer : std::streambuf {
@@ -32,7 +24,8 @@ struct discarding_buffer : std::streambuf {
 
 void convert(benchmark::State& state, line_encoder encode)
 {
-    std::string bytes = random_input(static_cast<std::size_t>(state.range(0)));
+    std::mt19937_64 random(42);
+    std::string bytes = random_bytes(static_cast<std::size_t>(state.range(0)), random);
     discarding_buffer discard;
     std::ostream sink(&discard);
     for (auto _ : state) {

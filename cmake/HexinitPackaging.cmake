@@ -9,6 +9,7 @@
 # fully static program, the lintian override that says why it is static.
 set(hexinit_documents ${CMAKE_CURRENT_BINARY_DIR}/documents)
 set(hexinit_debian_sources ${PROJECT_SOURCE_DIR}/packaging/debian)
+file(MAKE_DIRECTORY ${hexinit_documents})
 # The project has no mail address of its own: .invalid is the domain that is
 # never given out, so mail sent to the default fails at once rather than
 # reaching a stranger. A distribution names itself here.

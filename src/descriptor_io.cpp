@@ -69,12 +69,12 @@ void descriptor_text_sink::write_all(const char* text, std::size_t size)
     while (written < size && error_ == 0) {
         const std::size_t rest = size - written;
         const std::size_t piece = largest_write_ != 0 && rest > largest_write_ ? largest_write_ : rest;
-        const long put = write_some(fd_, text + written, piece);
-        if (put < 0)
+        const long taken = write_some(fd_, text + written, piece);
+        if (taken < 0)
             error_ = errno;
-        else if (put == 0)
+        else if (taken == 0)
             error_ = EIO;
         else
-            written += static_cast<std::size_t>(put);
+            written += static_cast<std::size_t>(taken);
     }
 }

@@ -10,6 +10,34 @@
 #include <string>
 #include <vector>
 
+// Options for the tables of cases: the standard input or output changed.
+inline run_options with_input(std::string bytes)
+{
+    run_options options;
+    options.input = std::move(bytes);
+    return options;
+}
+
+inline run_options with_standard_input(input_source source)
+{
+    run_options options;
+    options.standard_input = std::move(source);
+    return options;
+}
+
+inline run_options with_standard_output(output_destination destination)
+{
+    run_options options;
+    options.standard_output = std::move(destination);
+    return options;
+}
+
+inline run_options without_argument_vector(run_options options)
+{
+    options.empty_argument_vector = true;
+    return options;
+}
+
 class command_line : public in_fresh_folder {
 protected:
     static std::string program() { return HEXINIT_EXECUTABLE; }

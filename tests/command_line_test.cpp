@@ -16,14 +16,47 @@ namespace {
 
 const std::string sample = "\x00\x01\x0a\x0d\x1a\xff some bytes, then a line \n and more"s;
 
-TEST_F(command_line, converts_standard_input_to_standard_output)
+// Every way in and out converts exactly: bytes that a text mode would
+// change or stop at, an existing output replaced (not appended to), standard
+// output appending where it was opened to append, a file that reports no
+// size (as those under /proc) read to its end, and look-alikes of the help
+// options and a lone hyphen taken as file names.
+TEST_F(command_line, converts_from_each_input_to_each_output)
 {
-    run_options options;
-    options.input = std::string("\x0a\x0d\x1a\x00\x0d\x0a", 6) + sample;
-    const run_result result = run({}, options);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_SAME_TEXT(result.output, model_text(options.input));
-    EXPECT_EQ(result.errors, "");
+    const std::string awkward = std::string("\x0a\x0d\x1a\x00\x0d\x0a", 6) + sample;
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        run_options options;
+        std::string written_to;  // the file the text goes to; empty for standard output
+        std::string text;
+    } cases[] = {
+        {"standard input to standard output", {}, with_input(awkward), "", model_text(awkward)},
+        {"empty argument vector", {}, without_argument_vector(with_input(sample)), "", model_text(sample)},
+        {"file to standard output", {"in.bin"}, {}, "", model_text(sample)},
+        {"file to an existing file", {"in.bin", "out.txt"}, {}, "out.txt", model_text(sample)},
+        {"file to appending standard output", {"in.bin"}, with_standard_output({output_to::file, "log.txt"}), "log.txt",
+         "earlier\n" + model_text(sample)},
+        {"file that reports no size", {"/proc/self/cmdline"}, {}, "",
+         model_text(std::string("hexinit\0/proc/self/cmdline\0", 27))},
+        {"look-alike names", {"-H", "-"}, {}, "-", model_text(sample)},
+    };
+    for (const auto& c : cases) {
+        // The emulator gives every program it starts an argv[0].
+        if (c.options.empty_argument_vector && programs_run_under_emulator())
+            continue;
+        write_file("in.bin", sample);
+        write_file("-H", sample);
+        write_file("out.txt", std::string(5000, 'z'));
+        write_file("log.txt", "earlier\n");
+        const run_result result = run(c.arguments, c.options);
+        EXPECT_EQ(result.status, 0) << c.name;
+        EXPECT_EQ(result.errors, "") << c.name;
+        EXPECT_SAME_TEXT(c.written_to.empty() ? result.output : read_file(c.written_to), c.text) << c.name;
+        if (!c.written_to.empty()) {
+            EXPECT_SAME_TEXT(result.output, "") << c.name;
+        }
+    }
 }
 
 // Text for the bytes a slow producer has sent reaches standard output while
@@ -70,35 +103,6 @@ TEST_F(command_line, grows_a_pipe_on_standard_output)
     EXPECT_EQ(capacity, 1 << 20);
 }
 
-TEST_F(command_line, converts_a_file_to_standard_output_or_to_a_file)
-{
-    write_file("in.bin", sample);
-    const run_result to_standard_output = run({"in.bin"});
-    EXPECT_EQ(to_standard_output.status, 0);
-    EXPECT_SAME_TEXT(to_standard_output.output, model_text(sample));
-    EXPECT_EQ(to_standard_output.errors, "");
-
-    // An existing output file is replaced, not appended to.
-    write_file("out.txt", std::string(5000, 'z'));
-    const run_result to_file = run({"in.bin", "out.txt"});
-    EXPECT_EQ(to_file.status, 0);
-    EXPECT_SAME_TEXT(to_file.output, "");
-    EXPECT_EQ(to_file.errors, "");
-    EXPECT_SAME_TEXT(read_file("out.txt"), model_text(sample));
-}
-
-// Standard output redirected to append to a file appends to it.
-TEST_F(command_line, appends_where_standard_output_appends)
-{
-    write_file("in.bin", sample);
-    write_file("log.txt", "earlier\n");
-    run_options appending;
-    appending.output_file = "log.txt";
-    const run_result result = run({"in.bin"}, appending);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_SAME_TEXT(read_file("log.txt"), "earlier\n" + model_text(sample));
-}
-
 // A created file may be read and written by all, less what the umask takes
 // away; umasks 0 and 002 tell that from any fixed mode such as 0644.
 TEST_F(command_line, created_output_has_the_usual_permissions)
@@ -122,207 +126,105 @@ TEST_F(command_line, created_output_has_the_usual_permissions)
     }
 }
 
-TEST_F(command_line, help_prints_usage_with_the_started_name)
-{
-    for (const std::string option : {"-h", "--help", "/?"}) {
-        run_options options;
-        options.arguments = {"./some/name", option};
-        const run_result result = run_program(program(), options);
-        EXPECT_EQ(result.status, 0) << option;
-        EXPECT_SAME_TEXT(result.output, usage_for("./some/name")) << option;
-        EXPECT_EQ(result.errors, "") << option;
-    }
-}
-
-// Help wins wherever it stands, even among too many arguments, and no named
-// file is read, created or changed.
-TEST_F(command_line, help_anywhere_touches_no_file)
-{
-    write_file("existing.txt", "keep");
-    const std::vector<std::vector<std::string>> cases = {
-        {"missing.bin", "--help"},
-        {"missing.bin", "existing.txt", "-h"},
-        {"missing.bin", "new.txt", "third", "/?", "fifth"},
-    };
-    for (const auto& arguments : cases) {
-        const run_result result = run(arguments);
-        EXPECT_EQ(result.status, 0);
-        EXPECT_SAME_TEXT(result.output, usage_for("hexinit"));
-        EXPECT_EQ(result.errors, "");
-    }
-    EXPECT_SAME_TEXT(read_file("existing.txt"), "keep");
-    EXPECT_FALSE(fs::exists("new.txt"));
-}
-
-TEST_F(command_line, too_many_arguments_print_usage_and_touch_no_file)
+// Help wins wherever it stands, even among too many arguments; too many
+// arguments without it fail with status 1. Either way the usage text names
+// the program as it was started, and no named file is read, created or
+// changed.
+TEST_F(command_line, prints_usage_for_help_and_for_too_many_arguments)
 {
     write_file("in.bin", sample);
     write_file("existing.txt", "keep");
-    for (const auto& arguments : std::vector<std::vector<std::string>>{{"in.bin", "new.txt", "third"},
-                                                                        {"in.bin", "existing.txt", "c", "d"}}) {
-        const run_result result = run(arguments);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_SAME_TEXT(result.output, usage_for("hexinit"));
-        EXPECT_EQ(result.errors, "");
-    }
-    EXPECT_FALSE(fs::exists("new.txt"));
-    EXPECT_SAME_TEXT(read_file("existing.txt"), "keep");
-}
-
-// Look-alikes of the help options, and a lone hyphen, are file names.
-TEST_F(command_line, other_arguments_are_file_names)
-{
-    for (const std::string name : {"-H", "-help", "--Help", "/h", "-?", "-"}) {
-        const run_result missing = run({name});
-        EXPECT_EQ(missing.status, 2) << name;
-        EXPECT_SAME_TEXT(missing.output, "") << name;
-        EXPECT_EQ(missing.errors, "hexinit: " + name + ": No such file or directory\n") << name;
-    }
-    write_file("-H", sample);
-    const run_result present = run({"-H", "-"});
-    EXPECT_EQ(present.status, 0);
-    EXPECT_SAME_TEXT(read_file("-"), model_text(sample));
-}
-
-// An input that cannot be opened: status 2, one line on standard error,
-// nothing on standard output, and the output file neither created nor emptied.
-TEST_F(command_line, unopenable_input_is_reported_and_touches_no_output)
-{
-    fs::create_directory("folder");
-    write_file("existing.txt", "keep");
     const struct {
-        std::string input;
-        std::string reason;
+        std::vector<std::string> arguments;  // the first names the program
+        int status;
     } cases[] = {
+        {{"./some/name", "-h"}, 0},
+        {{"./some/name", "--help"}, 0},
+        {{"./some/name", "/?"}, 0},
+        {{"hexinit", "missing.bin", "--help"}, 0},
+        {{"hexinit", "missing.bin", "existing.txt", "-h"}, 0},
+        {{"hexinit", "missing.bin", "new.txt", "third", "/?", "fifth"}, 0},
+        {{"hexinit", "in.bin", "new.txt", "third"}, 1},
+        {{"hexinit", "in.bin", "existing.txt", "c", "d"}, 1},
+    };
+    for (const auto& c : cases) {
+        run_options options;
+        options.arguments = c.arguments;
+        const run_result result = run_program(program(), options);
+        const std::string shown = testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.status, c.status) << shown;
+        EXPECT_SAME_TEXT(result.output, usage_for(c.arguments[0])) << shown;
+        EXPECT_EQ(result.errors, "") << shown;
+        EXPECT_SAME_TEXT(read_file("existing.txt"), "keep") << shown;
+        EXPECT_FALSE(fs::exists("new.txt")) << shown;
+    }
+}
+
+// Each failure gives status 2 and one line on standard error, naming the
+// file and why. An input that cannot be opened leaves the output neither
+// created nor emptied; the same file as input and output, however it is
+// named, is refused before anything is written; a read that fails after the
+// open still closes the list.
+TEST_F(command_line, failures_are_reported_with_status_2)
+{
+    write_file("in.bin", sample);
+    write_file("existing.txt", "keep");
+    write_file("data.bin", sample);
+    fs::create_directory("folder");
+    fs::create_directory("sub");
+    fs::create_hard_link("data.bin", "hard.bin");
+    fs::create_symlink("data.bin", "soft.bin");
+    struct failure {
+        std::vector<std::string> arguments;
+        run_options options;
+        std::string errors;
+        std::string output;  // on standard output
+    };
+    std::vector<failure> cases = {
+        {{"/proc/self/mem"}, {}, "hexinit: /proc/self/mem: Input/output error\n", "{\n}\n"},
+        {{}, with_standard_input({input_from::closed}), "hexinit: standard input: Bad file descriptor\n", ""},
+        {{"in.bin", "no/such/folder/out.txt"}, {}, "hexinit: no/such/folder/out.txt: No such file or directory\n", ""},
+        {{"in.bin", "folder"}, {}, "hexinit: folder: Is a directory\n", ""},
+        {{"in.bin", "/dev/full"}, {}, "hexinit: /dev/full: No space left on device\n", ""},
+        {{"in.bin"}, with_standard_output({output_to::file, "/dev/full"}), "hexinit: standard output: No space left on device\n", ""},
+        {{"in.bin"}, with_standard_output({output_to::closed}), "hexinit: standard output: Bad file descriptor\n", ""},
+        // The usage text counts as output too.
+        {{"-h"}, with_standard_output({output_to::file, "/dev/full"}), "hexinit: standard output: No space left on device\n", ""},
+        // Standard output appending to the input would never reach the
+        // input's end (past the test's file size limit the program fails instead).
+        {{"soft.bin"}, with_standard_output({output_to::file, "data.bin"}),
+         "hexinit: standard output: input and output are the same file\n", ""},
+    };
+    // Look-alikes of the help options, and a lone hyphen, are file names.
+    for (const std::string name : {"-H", "-help", "--Help", "/h", "-?", "-"})
+        cases.push_back({{name}, {}, "hexinit: " + name + ": No such file or directory\n", ""});
+    const std::pair<std::string, std::string> unopenable[] = {
         {"missing.bin", "No such file or directory"},
         {"", "No such file or directory"},
         {"folder", "Is a directory"},
         {"existing.txt/inside", "Not a directory"},
     };
-    for (const auto& c : cases) {
-        for (const std::string output : {"existing.txt", "new.txt"}) {
-            const run_result result = run({c.input, output});
-            EXPECT_EQ(result.status, 2) << c.input;
-            EXPECT_SAME_TEXT(result.output, "") << c.input;
-            EXPECT_EQ(result.errors, "hexinit: " + c.input + ": " + c.reason + "\n") << c.input;
-        }
-        const run_result to_standard_output = run({c.input});
-        EXPECT_EQ(to_standard_output.status, 2) << c.input;
-        EXPECT_SAME_TEXT(to_standard_output.output, "") << c.input;
+    for (const auto& [input, reason] : unopenable) {
+        for (const std::vector<std::string>& arguments :
+             std::vector<std::vector<std::string>>{{input, "existing.txt"}, {input, "new.txt"}, {input}})
+            cases.push_back({arguments, {}, "hexinit: " + input + ": " + reason + "\n", ""});
     }
-    EXPECT_SAME_TEXT(read_file("existing.txt"), "keep");
-    EXPECT_FALSE(fs::exists("new.txt"));
-}
-
-TEST_F(command_line, closed_standard_input_is_reported)
-{
-    run_options options;
-    options.close_input = true;
-    const run_result result = run({}, options);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_SAME_TEXT(result.output, "");
-    EXPECT_EQ(result.errors, "hexinit: standard input: Bad file descriptor\n");
-}
-
-// A file that reports no size, as those under /proc, is read to its end.
-TEST_F(command_line, converts_a_file_that_reports_no_size)
-{
-    const run_result result = run({"/proc/self/cmdline"});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_SAME_TEXT(result.output, model_text(std::string("hexinit\0/proc/self/cmdline\0", 27)));
-    EXPECT_EQ(result.errors, "");
-}
-
-// A read that fails after the open still closes the list, then fails.
-TEST_F(command_line, read_error_after_opening_closes_the_list_and_fails)
-{
-    const run_result result = run({"/proc/self/mem"});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_SAME_TEXT(result.output, "{\n}\n");
-    EXPECT_EQ(result.errors, "hexinit: /proc/self/mem: Input/output error\n");
-}
-
-TEST_F(command_line, unwritable_output_is_reported)
-{
-    write_file("in.bin", sample);
-    fs::create_directory("folder");
-    const struct {
-        std::string output;
-        std::string reason;
-    } cases[] = {
-        {"no/such/folder/out.txt", "No such file or directory"},
-        {"folder", "Is a directory"},
-        {"/dev/full", "No space left on device"},
-    };
-    for (const auto& c : cases) {
-        const run_result result = run({"in.bin", c.output});
-        EXPECT_EQ(result.status, 2) << c.output;
-        EXPECT_SAME_TEXT(result.output, "") << c.output;
-        EXPECT_EQ(result.errors, "hexinit: " + c.output + ": " + c.reason + "\n") << c.output;
-    }
-}
-
-TEST_F(command_line, unwritable_standard_output_is_reported)
-{
-    write_file("in.bin", sample);
-    run_options full;
-    full.output_file = "/dev/full";
-    const run_result to_full = run({"in.bin"}, full);
-    EXPECT_EQ(to_full.status, 2);
-    EXPECT_EQ(to_full.errors, "hexinit: standard output: No space left on device\n");
-
-    run_options closed;
-    closed.close_output = true;
-    const run_result to_closed = run({"in.bin"}, closed);
-    EXPECT_EQ(to_closed.status, 2);
-    EXPECT_EQ(to_closed.errors, "hexinit: standard output: Bad file descriptor\n");
-
-    // The usage text counts as output too.
-    const run_result help = run({"-h"}, full);
-    EXPECT_EQ(help.status, 2);
-    EXPECT_EQ(help.errors, "hexinit: standard output: No space left on device\n");
-}
-
-// The same file as input and output, however it is named, is refused
-// before anything is written, and keeps its contents.
-TEST_F(command_line, same_file_as_input_and_output_is_refused)
-{
-    write_file("data.bin", sample);
-    fs::create_directory("sub");
-    fs::create_hard_link("data.bin", "hard.bin");
-    fs::create_symlink("data.bin", "soft.bin");
     for (const std::string& output : {"data.bin"s, "./data.bin"s, "sub/../data.bin"s, "hard.bin"s, "soft.bin"s,
-                                     (folder_ / "data.bin").string()}) {
-        const run_result result = run({"data.bin", output});
-        EXPECT_EQ(result.status, 2) << output;
-        EXPECT_SAME_TEXT(result.output, "") << output;
-        EXPECT_EQ(result.errors, "hexinit: " + output + ": input and output are the same file\n") << output;
-        EXPECT_SAME_TEXT(read_file("data.bin"), sample) << output;
-    }
-    // Standard output appending to the input would never reach the input's
-    // end (past the test's file size limit the program fails instead).
-    run_options appending;
-    appending.output_file = "data.bin";
-    const run_result result = run({"soft.bin"}, appending);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.errors, "hexinit: standard output: input and output are the same file\n");
-    EXPECT_SAME_TEXT(read_file("data.bin"), sample);
+                                      (folder_ / "data.bin").string()})
+        cases.push_back({{"data.bin", output}, {}, "hexinit: " + output + ": input and output are the same file\n", ""});
 
+    for (const auto& c : cases) {
+        const std::string shown = testing::PrintToString(c.arguments);
+        const run_result result = run(c.arguments, c.options);
+        EXPECT_EQ(result.status, 2) << shown;
+        EXPECT_SAME_TEXT(result.output, c.output) << shown;
+        EXPECT_EQ(result.errors, c.errors) << shown;
+        EXPECT_SAME_TEXT(read_file("existing.txt"), "keep") << shown;
+        EXPECT_FALSE(fs::exists("new.txt")) << shown;
+        EXPECT_SAME_TEXT(read_file("data.bin"), sample) << shown;
+    }
     // Character devices such as the null device are no such hazard.
     EXPECT_EQ(run({"/dev/null", "/dev/null"}).status, 0);
-}
-
-TEST_F(command_line, empty_argument_vector_converts_standard_input)
-{
-    if (programs_run_under_emulator())
-        GTEST_SKIP() << "the emulator gives every program it starts an argv[0]";
-    run_options options;
-    options.empty_argument_vector = true;
-    options.input = sample;
-    const run_result result = run_program(program(), options);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_SAME_TEXT(result.output, model_text(sample));
-    EXPECT_EQ(result.errors, "");
 }
 
 // The bounds every run has, so that a faulty program can neither run nor

@@ -3,6 +3,7 @@
 // cut into pieces, and failures kept; checked against the plain model.
 #include "crlf.h"
 #include "descriptor_io.h"
+#include "descriptors.h"
 #include "hex_initializer.h"
 #include "same_text.h"
 #include "text_model.h"
@@ -46,51 +47,26 @@ TEST(expand_line_feeds, matches_the_model_at_every_size_and_alignment)
     }
 }
 
-// A pipe, both ends closed with this object.
-struct pipe_ends {
-    int read = -1;
-    int write = -1;
-    pipe_ends()
-    {
-        int ends[2];
-        EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
-        read = ends[0];
-        write = ends[1];
-    }
-    ~pipe_ends()
-    {
-        close_write();
-        if (read >= 0)
-            close(read);
-    }
-    void close_write()
-    {
-        if (write >= 0)
-            close(write);
-        write = -1;
-    }
-};
-
 // Runs `write` on a text sink over a pipe and returns what came out of the
 // pipe.
 template <typename Write>
 std::string written_through(std::size_t largest_write, bool expand, Write write)
 {
-    pipe_ends text;
+    pipe_ends text = make_pipe();
     std::string received;
     std::thread reader([&] {
         char chunk[65536];
         ssize_t got;
-        while ((got = ::read(text.read, chunk, sizeof chunk)) > 0)
+        while ((got = ::read(text.read.get(), chunk, sizeof chunk)) > 0)
             received.append(chunk, static_cast<std::size_t>(got));
     });
     {
-        descriptor_text_sink sink(text.write, largest_write, expand);
+        descriptor_text_sink sink(text.write.get(), largest_write, expand);
         write(sink);
         EXPECT_TRUE(sink.good());
         EXPECT_EQ(sink.error(), 0);
     }
-    text.close_write();
+    text.write.reset();
     reader.join();
     return received;
 }
@@ -123,18 +99,18 @@ TEST(descriptor_byte_source, gives_the_conversion_what_a_pipe_brings_for_each_en
         for (const std::size_t size : {0u, 1u, 13u, 65519u, 300001u}) {
             const bool expand = random() % 2 == 0;
             const std::string bytes = random_bytes(size, random);
-            pipe_ends input;
+            pipe_ends input = make_pipe();
             std::thread feeder([&, seed = random()] {
                 std::mt19937_64 pieces(seed);
                 for (std::size_t done = 0; done < bytes.size();) {
                     const std::size_t piece = std::min<std::size_t>(bytes.size() - done, 1 + pieces() % 100000);
-                    if (::write(input.write, bytes.data() + done, piece) != static_cast<ssize_t>(piece))
+                    if (::write(input.write.get(), bytes.data() + done, piece) != static_cast<ssize_t>(piece))
                         break;
                     done += piece;
                 }
-                input.close_write();
+                input.write.reset();
             });
-            descriptor_byte_source source(input.read, false);
+            descriptor_byte_source source(input.read.get(), false);
             const std::string received = written_through(0, expand, [&](descriptor_text_sink& sink) {
                 EXPECT_EQ(write_hex_initializer(source, sink, encoder.encode, largest_input_block), size);
             });

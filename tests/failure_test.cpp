@@ -11,17 +11,9 @@
 
 namespace {
 
-std::string counting_text(std::size_t size)
-{
-    std::string bytes;
-    for (std::size_t i = 0; i < size; ++i)
-        bytes.push_back(static_cast<char>(i * 7));
-    return bytes;
-}
-
 TEST_F(command_line, unreadable_input_and_unwritable_output_are_reported)
 {
-    const std::string bytes = counting_text(40);
+    const std::string bytes = counting_bytes(40);
     write_file("in.bin", bytes);
     write_file("secret.bin", bytes);
     write_file("locked.txt", "keep");
@@ -55,7 +47,7 @@ TEST_F(command_line, ends_when_the_reader_goes_away)
     for (const bool ignore_pipe_signal : {false, true}) {
         run_options options;
         options.arguments = {"hexinit"};
-        options.input_file = "/dev/zero";
+        options.standard_input = {input_from::file, "/dev/zero"};
         options.ignore_pipe_signal = ignore_pipe_signal;
         running_program running(program(), options);
         std::string text;
@@ -75,15 +67,16 @@ TEST_F(command_line, ends_when_the_reader_goes_away)
 
 class injected_failure : public command_line {
 protected:
-    // Runs the dynamically linked copy of the program with the failure
-    // injected: `setting` is one of the library's variables (the options'
-    // environment may add more).
-    run_result run_failing(const std::string& setting, std::vector<std::string> arguments, run_options options = {})
+    // Runs the dynamically linked copy of the program with the failures
+    // injected: `settings` are the library's variables, NAME=value.
+    run_result run_failing(const std::vector<std::string>& settings, std::vector<std::string> arguments,
+                           run_options options = {})
     {
         arguments.insert(arguments.begin(), "hexinit");
         options.arguments = std::move(arguments);
+        options.environment = settings;
         options.environment.insert(options.environment.end(),
-                                   {"LD_PRELOAD=" FAULT_INJECTION_LIBRARY, setting,
+                                   {"LD_PRELOAD=" FAULT_INJECTION_LIBRARY,
                                     // A sanitized build accepts a library loaded before its runtime.
                                     "ASAN_OPTIONS=verify_asan_link_order=0:halt_on_error=1:abort_on_error=1"});
         return run_program(PRELOADABLE_EXECUTABLE, options);
@@ -94,11 +87,13 @@ protected:
 // closes it, and fails.
 TEST_F(injected_failure, read_error_part_way_closes_the_list_and_fails)
 {
-    const std::string bytes = counting_text(100);
+    const std::string bytes = counting_bytes(100);
     write_file("in.bin", bytes);
-    for (const std::size_t good_bytes : {0u, 1u, 30u}) {
+    // None read at all: as a read error from the start, which the command
+    // line tests show with a file that fails to read.
+    for (const std::size_t good_bytes : {1u, 30u}) {
         const std::string setting = "HEXINIT_FAIL_READ_AFTER=" + std::to_string(good_bytes);
-        const run_result result = run_failing(setting, {"in.bin"});
+        const run_result result = run_failing({setting}, {"in.bin"});
         EXPECT_EQ(result.status, 2) << setting;
         EXPECT_SAME_TEXT(result.output, model_text(bytes.substr(0, good_bytes))) << setting;
         EXPECT_EQ(result.errors, "hexinit: in.bin: Input/output error\n") << setting;
@@ -106,32 +101,38 @@ TEST_F(injected_failure, read_error_part_way_closes_the_list_and_fails)
 }
 
 // Writes that fail at once or part-way, to a file or to standard output,
-// and a close that fails after every write succeeded, are all reported.
+// and a close that fails after every write succeeded, are all reported; after
+// a failed write, a close that fails too does not hide why the write failed.
 TEST_F(injected_failure, write_and_close_errors_are_reported)
 {
-    const std::string bytes = counting_text(5000);
+    const std::string bytes = counting_bytes(5000);
     const std::string text = model_text(bytes);
     write_file("in.bin", bytes);
+    const std::string no_space = "No space left on device\n";
+    const std::string io_error = "Input/output error\n";
     const struct {
-        std::string setting;
+        std::vector<std::string> settings;
         std::vector<std::string> arguments;
         std::string written;
         std::string errors;
     } cases[] = {
-        {"HEXINIT_FAIL_WRITE_AFTER=0", {"in.bin", "out.txt"}, "", "hexinit: out.txt: No space left on device\n"},
-        {"HEXINIT_FAIL_WRITE_AFTER=1000", {"in.bin", "out.txt"}, text.substr(0, 1000),
-         "hexinit: out.txt: No space left on device\n"},
-        {"HEXINIT_FAIL_WRITE_AFTER=1000", {"in.bin"}, text.substr(0, 1000),
-         "hexinit: standard output: No space left on device\n"},
-        {"HEXINIT_FAIL_CLOSE=1", {"in.bin", "out.txt"}, text, "hexinit: out.txt: Input/output error\n"},
-        {"HEXINIT_FAIL_CLOSE=1", {"in.bin"}, text, "hexinit: standard output: Input/output error\n"},
+        {{"HEXINIT_FAIL_WRITE_AFTER=0"}, {"in.bin", "out.txt"}, "", "hexinit: out.txt: " + no_space},
+        {{"HEXINIT_FAIL_WRITE_AFTER=1000"}, {"in.bin", "out.txt"}, text.substr(0, 1000), "hexinit: out.txt: " + no_space},
+        {{"HEXINIT_FAIL_WRITE_AFTER=1000"}, {"in.bin"}, text.substr(0, 1000), "hexinit: standard output: " + no_space},
+        {{"HEXINIT_FAIL_CLOSE=1"}, {"in.bin", "out.txt"}, text, "hexinit: out.txt: " + io_error},
+        {{"HEXINIT_FAIL_CLOSE=1"}, {"in.bin"}, text, "hexinit: standard output: " + io_error},
+        {{"HEXINIT_FAIL_WRITE_AFTER=1000", "HEXINIT_FAIL_CLOSE=1"}, {"in.bin", "out.txt"}, text.substr(0, 1000),
+         "hexinit: out.txt: " + no_space},
+        {{"HEXINIT_FAIL_WRITE_AFTER=1000", "HEXINIT_FAIL_CLOSE=1"}, {"in.bin"}, text.substr(0, 1000),
+         "hexinit: standard output: " + no_space},
     };
     for (const auto& c : cases) {
+        const std::string shown = testing::PrintToString(c.settings) + " " + testing::PrintToString(c.arguments);
         fs::remove("out.txt");
-        const run_result result = run_failing(c.setting, c.arguments);
-        EXPECT_EQ(result.status, 2) << c.setting;
-        EXPECT_SAME_TEXT(c.arguments.size() == 2 ? read_file("out.txt") : result.output, c.written) << c.setting;
-        EXPECT_EQ(result.errors, c.errors) << c.setting;
+        const run_result result = run_failing(c.settings, c.arguments);
+        EXPECT_EQ(result.status, 2) << shown;
+        EXPECT_SAME_TEXT(c.arguments.size() == 2 ? read_file("out.txt") : result.output, c.written) << shown;
+        EXPECT_EQ(result.errors, c.errors) << shown;
     }
 }
 
@@ -139,19 +140,18 @@ TEST_F(injected_failure, write_and_close_errors_are_reported)
 // repeated until all of it is written, to a file and through a pipe.
 TEST_F(injected_failure, short_writes_are_carried_on_to_the_end)
 {
-    const std::string bytes = counting_text(2000);
+    const std::string bytes = counting_bytes(2000);
     const std::string text = model_text(bytes);
     write_file("in.bin", bytes);
-    run_options through_pipe;
-    through_pipe.output_through_pipe = true;
+    const run_options through_pipe = with_standard_output({output_to::pipe});
     for (const std::string setting : {"HEXINIT_SHORT_WRITES=1", "HEXINIT_SHORT_WRITES=100"}) {
         fs::remove("out.txt");
-        const run_result to_file = run_failing(setting, {"in.bin", "out.txt"});
+        const run_result to_file = run_failing({setting}, {"in.bin", "out.txt"});
         EXPECT_EQ(to_file.status, 0) << setting;
         EXPECT_EQ(to_file.errors, "") << setting;
         EXPECT_SAME_TEXT(read_file("out.txt"), text) << setting;
 
-        const run_result to_pipe = run_failing(setting, {"in.bin"}, through_pipe);
+        const run_result to_pipe = run_failing({setting}, {"in.bin"}, through_pipe);
         EXPECT_EQ(to_pipe.status, 0) << setting;
         EXPECT_EQ(to_pipe.errors, "") << setting;
         EXPECT_SAME_TEXT(to_pipe.output, text) << setting;
@@ -162,42 +162,48 @@ TEST_F(injected_failure, short_writes_are_carried_on_to_the_end)
 // the same file, and the input is converted.
 TEST_F(injected_failure, same_inode_on_another_device_is_another_file)
 {
-    const std::string bytes = counting_text(30);
+    const std::string bytes = counting_bytes(30);
     write_file("in.bin", bytes);
-    const run_result to_file = run_failing("HEXINIT_SAME_INODE=4242", {"in.bin", "out.txt"});
+    const run_result to_file = run_failing({"HEXINIT_SAME_INODE=4242"}, {"in.bin", "out.txt"});
     EXPECT_EQ(to_file.status, 0);
     EXPECT_EQ(to_file.errors, "");
     EXPECT_SAME_TEXT(read_file("out.txt"), model_text(bytes));
 
     // On one device too, they look like one file: this shows that the
     // program sees what the library reports.
-    run_options one_device;
-    one_device.environment = {"HEXINIT_SAME_DEVICE=1"};
-    const run_result refused = run_failing("HEXINIT_SAME_INODE=4242", {"in.bin", "out.txt"}, one_device);
+    const run_result refused =
+        run_failing({"HEXINIT_SAME_INODE=4242", "HEXINIT_SAME_DEVICE=1"}, {"in.bin", "out.txt"});
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.errors, "hexinit: out.txt: input and output are the same file\n");
 
     write_file("log.txt", "earlier\n");
-    run_options appending;
-    appending.output_file = "log.txt";
-    const run_result appended = run_failing("HEXINIT_SAME_INODE=4242", {"in.bin"}, appending);
+    const run_options appending = with_standard_output({output_to::file, "log.txt"});
+    const run_result appended = run_failing({"HEXINIT_SAME_INODE=4242"}, {"in.bin"}, appending);
     EXPECT_EQ(appended.status, 0);
     EXPECT_EQ(appended.errors, "");
     EXPECT_SAME_TEXT(read_file("log.txt"), "earlier\n" + model_text(bytes));
 }
 
 // An existing output file that cannot be emptied is reported, and keeps its
-// old contents whole: none of the new text is written over them.
+// old contents whole: none of the new text is written over them. One that
+// is empty already has nothing to empty, and is written to.
 TEST_F(injected_failure, output_that_cannot_be_emptied_is_reported_and_kept)
 {
-    write_file("in.bin", counting_text(30));
+    const std::string bytes = counting_bytes(30);
+    write_file("in.bin", bytes);
     const std::string old_contents(3000, 'z');
     write_file("out.txt", old_contents);
-    const run_result result = run_failing("HEXINIT_FAIL_TRUNCATE=1", {"in.bin", "out.txt"});
+    const run_result result = run_failing({"HEXINIT_FAIL_TRUNCATE=1"}, {"in.bin", "out.txt"});
     EXPECT_EQ(result.status, 2);
     EXPECT_SAME_TEXT(result.output, "");
     EXPECT_EQ(result.errors, "hexinit: out.txt: Input/output error\n");
     EXPECT_SAME_TEXT(read_file("out.txt"), old_contents);
+
+    write_file("empty.txt", "");
+    const run_result into_empty = run_failing({"HEXINIT_FAIL_TRUNCATE=1"}, {"in.bin", "empty.txt"});
+    EXPECT_EQ(into_empty.status, 0);
+    EXPECT_EQ(into_empty.errors, "");
+    EXPECT_SAME_TEXT(read_file("empty.txt"), model_text(bytes));
 }
 
 } // namespace

@@ -28,14 +28,6 @@ std::string bytes_from(std::initializer_list<int> values)
     return bytes;
 }
 
-std::string counting_bytes(std::size_t size)
-{
-    std::string bytes;
-    for (std::size_t i = 0; i < size; ++i)
-        bytes.push_back(static_cast<char>(i));
-    return bytes;
-}
-
 std::string convert_with(line_encoder encode, const std::string& bytes)
 {
     std::istringstream source(bytes);

@@ -1,5 +1,6 @@
 #include "process.h"
 
+#include "descriptors.h"
 #include "emulator.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -22,51 +24,27 @@
 
 namespace {
 
-// A file descriptor, closed with this object.
-class descriptor {
-public:
-    explicit descriptor(int fd = -1) : fd_(fd) {}
-    ~descriptor() { reset(); }
-    descriptor(descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    descriptor& operator=(descriptor&& other) noexcept
-    {
-        reset();
-        fd_ = std::exchange(other.fd_, -1);
-        return *this;
-    }
-
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    void reset()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
-
-struct pipe_ends {
-    descriptor read;
-    descriptor write;
-};
-
-pipe_ends make_pipe()
-{
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0)
-        throw std::runtime_error("cannot create a pipe");
-    return {descriptor(ends[0]), descriptor(ends[1])};
-}
-
 descriptor open_or_throw(const std::string& path, int flags)
 {
     const int fd = open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0)
         throw std::runtime_error("cannot open " + path);
     return descriptor(fd);
+}
+
+// The descriptor to give the program as its standard input; `pipe` is the
+// read end of the pipe that run_options::input is written into.
+descriptor standard_input_for(const run_options& options, pipe_ends& pipe)
+{
+    switch (options.standard_input.from) {
+    case input_from::pipe:
+        return std::move(pipe.read);
+    case input_from::file:
+        return open_or_throw(options.standard_input.path, O_RDONLY);
+    case input_from::closed:
+        break;
+    }
+    return descriptor();
 }
 
 // What is handed to exec: built before the fork, as the child may only
@@ -181,8 +159,12 @@ run_result wait_until_ended(pid_t child, int seconds)
 
 std::string temporary_folder()
 {
-    const char* folder = std::getenv("TMPDIR");
-    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+    for (const char* variable : {"HEXINIT_TEST_FOLDER", "TMPDIR"}) {
+        const char* folder = std::getenv(variable);
+        if (folder != nullptr && *folder != '\0')
+            return folder;
+    }
+    return "/tmp";
 }
 
 temporary_file::temporary_file(const std::string& purpose)
@@ -243,22 +225,27 @@ run_result run_program(const std::string& executable, const run_options& options
 {
     const temporary_file errors_file("standard error");
     std::optional<temporary_file> captured;
-    if (!options.output_file && !options.output_through_pipe)
-        captured.emplace("standard output");
-
-    pipe_ends input_pipe = make_pipe();
-    descriptor input = options.close_input ? descriptor()
-                       : options.input_file ? open_or_throw(*options.input_file, O_RDONLY)
-                                            : std::move(input_pipe.read);
     descriptor output;
     descriptor output_reader;
-    if (options.output_through_pipe) {
+    switch (options.standard_output.to) {
+    case output_to::captured_file:
+        captured.emplace("standard output");
+        output = open_or_throw(captured->path(), O_WRONLY | O_APPEND);
+        break;
+    case output_to::pipe: {
         pipe_ends output_pipe = make_pipe();
         output = std::move(output_pipe.write);
         output_reader = std::move(output_pipe.read);
-    } else if (!options.close_output) {
-        output = open_or_throw(captured ? captured->path() : *options.output_file, O_WRONLY | O_APPEND);
+        break;
     }
+    case output_to::file:
+        output = open_or_throw(options.standard_output.path, O_WRONLY | O_APPEND);
+        break;
+    case output_to::closed:
+        break;
+    }
+    pipe_ends input_pipe = make_pipe();
+    descriptor input = standard_input_for(options, input_pipe);
     descriptor errors = open_or_throw(errors_file.path(), O_WRONLY | O_TRUNC);
 
     const pid_t child = spawn(executable, options, input.get(), output.get(), errors.get());
@@ -286,10 +273,11 @@ run_result run_program(const std::string& executable, const run_options& options
 running_program::running_program(const std::string& executable, const run_options& options)
     : errors_("standard error"), time_limit_seconds_(options.time_limit_seconds)
 {
+    if (options.standard_input.from == input_from::closed)
+        throw std::invalid_argument("a running program reads a pipe or a file");
     pipe_ends input_pipe = make_pipe();
     pipe_ends output_pipe = make_pipe();
-    const descriptor input =
-        options.input_file ? open_or_throw(*options.input_file, O_RDONLY) : std::move(input_pipe.read);
+    const descriptor input = standard_input_for(options, input_pipe);
     const descriptor errors = open_or_throw(errors_.path(), O_WRONLY | O_TRUNC);
     pid_ = spawn(executable, options, input.get(), output_pipe.write.get(), errors.get());
     input_ = input_pipe.write.release();

@@ -2,8 +2,8 @@
 #define HEXINIT_TESTS_PROCESS_H
 
 #include <cstddef>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Every program is started with the files it writes limited to this size,
@@ -12,16 +12,43 @@
 // needs more than a fraction of it.
 constexpr std::size_t file_size_limit = std::size_t{8} << 20;
 
+// Where the program's standard input comes from.
+enum class input_from {
+    pipe,    // run_options::input, through a pipe
+    file,    // the file at the path
+    closed,
+};
+
+// Where its standard output goes.
+enum class output_to {
+    captured_file,  // a temporary file, read into run_result::output
+    pipe,           // a pipe, read into run_result::output as it comes
+    file,           // appended to the file at the path; run_result::output stays empty
+    closed,
+};
+
+struct input_source {
+    input_source(input_from source = input_from::pipe, std::string file = {}) : from(source), path(std::move(file)) {}
+    input_from from;
+    std::string path;
+};
+
+struct output_destination {
+    output_destination(output_to destination = output_to::captured_file, std::string file = {})
+        : to(destination), path(std::move(file))
+    {
+    }
+    output_to to;
+    std::string path;
+};
+
 // How the program under test is started: its argument vector (entry 0 the
 // name it is started by), and what its standard input and output are.
 struct run_options {
     std::vector<std::string> arguments;
-    std::string input;                   // piped into standard input
-    std::optional<std::string> input_file;   // standard input read from this file instead
-    std::optional<std::string> output_file;  // standard output appended to this file, not captured
-    bool output_through_pipe = false;    // standard output captured through a pipe, not a file
-    bool close_input = false;
-    bool close_output = false;
+    std::string input;  // piped into standard input
+    input_source standard_input;
+    output_destination standard_output;
     bool empty_argument_vector = false;  // run with argc == 0
     bool ignore_pipe_signal = false;     // start it with SIGPIPE ignored
     std::vector<std::string> environment;  // NAME=value entries added to this process's
@@ -39,7 +66,8 @@ struct run_result {
 // Runs the executable and waits for it to end.
 run_result run_program(const std::string& executable, const run_options& options);
 
-// The folder for temporary files: TMPDIR, or /tmp where that is not set.
+// The folder for temporary files: HEXINIT_TEST_FOLDER, which the Windows
+// tests are given as Wine needs TMPDIR as it is, or TMPDIR, or /tmp.
 std::string temporary_folder();
 
 // An empty file made in the temporary folder, removed with this object.
@@ -56,8 +84,9 @@ private:
     std::string path_;
 };
 
-// A program left running with pipes to its standard input and output, for
-// tests that talk to it while it runs. Whatever happens in the test, the
+// A program left running with a pipe from its standard output, whatever the
+// options say of it, and one to its standard input unless that is a file,
+// for tests that talk to it while it runs. Whatever happens in the test, the
 // program is ended and its pipes and files are gone with this object.
 class running_program {
 public:

@@ -46,6 +46,15 @@ inline std::string usage_for(const std::string& name)
            "\tIf [outfile] is not specified stdout is used.\n";
 }
 
+// The bytes 0, 1, 2, ... (modulo 256), for texts written out by hand.
+inline std::string counting_bytes(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(i);
+    return bytes;
+}
+
 inline std::string random_bytes(std::size_t size, std::mt19937_64& random)
 {
     std::string bytes(size, '\0');
