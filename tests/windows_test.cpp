@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -313,9 +314,12 @@ TEST_F(windows_build, usage_on_a_console_shows_the_program_name_as_started)
     ASSERT_GE(terminal, 0);
     ASSERT_EQ(grantpt(terminal), 0);
     ASSERT_EQ(unlockpt(terminal), 0);
+    // Wide enough that the usage line, with the program's whole path, is not wrapped.
+    const winsize wide{50, 1000, 0, 0};
+    ASSERT_EQ(ioctl(terminal, TIOCSWINSZ, &wide), 0);
     run_options options = wine_options({"-h"});
-    options.input_file = "/dev/null";
-    options.output_file = ptsname(terminal);
+    options.standard_input = {input_from::file, "/dev/null"};
+    options.standard_output = {output_to::file, ptsname(terminal)};
     std::string written;
     // The terminal's buffer is small: read while the program runs.
     std::thread reader([&] { read_until(terminal, written, std::string::npos, 5); });
