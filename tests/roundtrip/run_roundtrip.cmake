@@ -44,7 +44,7 @@ function(build_project log)
 endfunction()
 
 function(run_programs)
-  foreach(program roundtrip_c roundtrip_cpp same_name/roundtrip_same_name)
+  foreach(program roundtrip_c roundtrip_cpp roundtrip_cpp17 same_name/roundtrip_same_name)
     run(${project}/${program})
   endforeach()
 endfunction()
@@ -61,7 +61,8 @@ endfunction()
 # Sets <routes> to the announced route of each .inc, as a list of
 # <file>=<route>, where <file> is relative to the project's build folder, and
 # fails unless AUTO took <c_route> for the C programs' files (in c/ and
-# same_name/c/) and <cxx_route> for the C++ program's (in cpp/), where given.
+# same_name/c/) and <cxx_route> for the C++ programs' (in cpp/ and cpp17/),
+# where given.
 function(announced_routes log c_route cxx_route routes)
   string(REGEX MATCHALL "hexinit_add_array: [^\n]+" announcements "${log}")
   list(FILTER announcements EXCLUDE REGEX "^hexinit_add_array: LIST runs ")
@@ -75,7 +76,7 @@ function(announced_routes log c_route cxx_route routes)
     set(reason ${CMAKE_MATCH_3})
     list(APPEND found "${file}=${route}")
     set(expected ${c_route})
-    if(file MATCHES "^cpp/")
+    if(file MATCHES "^cpp(17)?/")
       set(expected ${cxx_route})
     endif()
     if(expected AND reason MATCHES "^AUTO" AND NOT route STREQUAL expected)
@@ -92,7 +93,7 @@ endfunction()
 # of its route: #embed of its copy, or hexinit's list.
 function(check_routes routes)
   file(GLOB_RECURSE written RELATIVE ${project} ${project}/c/*.inc ${project}/cpp/*.inc
-       ${project}/same_name/c/*.inc)
+       ${project}/cpp17/*.inc ${project}/same_name/c/*.inc)
   list(LENGTH written count)
   list(LENGTH routes announced)
   if(NOT count EQUAL announced)
@@ -202,7 +203,8 @@ function(step_rebuilt_hexinit)
   if(NOT MODE STREQUAL "subdirectory")
     message(FATAL_ERROR "a rebuilt hexinit is checked where the project builds it, as a subdirectory")
   endif()
-  file(GLOB_RECURSE lists RELATIVE ${project} ${project}/c/*.inc ${project}/cpp/*.inc ${project}/same_name/c/*.inc)
+  file(GLOB_RECURSE lists RELATIVE ${project} ${project}/c/*.inc ${project}/cpp/*.inc ${project}/cpp17/*.inc
+       ${project}/same_name/c/*.inc)
   list(FILTER lists EXCLUDE REGEX "_embed[.]inc$")
   # The file system's times may be coarse: the program is made newer than
   # any list by more than their step.
