@@ -35,12 +35,17 @@ cat > "$work/CMakeLists.txt" << 'EOF'
 cmake_minimum_required(VERSION 3.25)
 project(compile_cost LANGUAGES ${LANGUAGE})
 find_package(hexinit REQUIRED)
-foreach(route AUTO LIST EMBED)
-  add_library(consumer_${route} OBJECT EXCLUDE_FROM_ALL ${CONSUMER})
-  hexinit_add_array(consumer_${route} INPUT data.bin OUTPUT ${route}/data.inc ROUTE ${route})
+# Builds the .inc of <route> and its copy, which are the consumer's sources
+# once hexinit_add_array has completed its call at the end of the folder.
+function(add_array_target route)
   get_target_property(sources consumer_${route} SOURCES)
   list(FILTER sources INCLUDE REGEX "[.]inc([.]bin)?$")
   add_custom_target(array_${route} ALL DEPENDS ${sources})
+endfunction()
+foreach(route AUTO LIST EMBED)
+  add_library(consumer_${route} OBJECT EXCLUDE_FROM_ALL ${CONSUMER})
+  hexinit_add_array(consumer_${route} INPUT data.bin OUTPUT ${route}/data.inc ROUTE ${route})
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL add_array_target ${route})")
 endforeach()
 EOF
 
