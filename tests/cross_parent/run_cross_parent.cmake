@@ -1,6 +1,6 @@
 # Builds the C project of this folder against hexinit with a C compiler of
 # its own, and checks that each array holds exactly its file:
-#   cmake -DSTEP=build|rebuilt_hexinit -DKIND=aarch64|bare_metal|mingw|native
+#   cmake -DSTEP=build|rebuilt_hexinit|changed_hexinit_source -DKIND=aarch64|bare_metal|mingw|native
 #         -DC_COMPILER=<cc> -DHEXINIT=package|subdirectory|nested|found|named
 #         -DEXPECTED_ROUTE=LIST|EMBED
 #         -DSOURCE=<hexinit source> -DBUILD=<hexinit build> -DWORK=<scratch folder>
@@ -15,6 +15,9 @@
 # object with objcopy; the program that compares them with their files runs
 # natively and, for aarch64, under EMULATOR. rebuilt_hexinit, after build,
 # makes the hexinit that the lists come from newer: each is converted again.
+# changed_hexinit_source, after build with a nested hexinit, changes a source
+# of hexinit (in a copy of its source folder that the project uses): hexinit
+# is built again, and each list converted again.
 # A compiler that is not given is not installed: the test is skipped.
 cmake_minimum_required(VERSION 3.25)
 foreach(variable STEP KIND HEXINIT EXPECTED_ROUTE SOURCE BUILD WORK)
@@ -142,6 +145,10 @@ function(step_build)
     # The toolchain finds packages in the target's root only: the host's
     # package is named.
     list(APPEND options -DCMAKE_BUILD_TYPE=Release -Dhexinit_DIR=${WORK}/prefix/lib/cmake/hexinit)
+  elseif(HEXINIT STREQUAL "nested")
+    # A copy that can be changed, of what the nested build reads.
+    file(COPY ${SOURCE}/CMakeLists.txt ${SOURCE}/cmake ${SOURCE}/src DESTINATION ${WORK}/hexinit-source)
+    list(APPEND options -DHEXINIT_SOURCE_DIR=${WORK}/hexinit-source)
   else()
     list(APPEND options -DHEXINIT_SOURCE_DIR=${SOURCE})
   endif()
@@ -173,18 +180,33 @@ function(step_build)
   check_arrays()
 endfunction()
 
-# The hexinit the lists come from, made newer, converts each again.
-function(step_rebuilt_hexinit)
-  file(READ ${WORK}/list_program.txt program)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
-  file(TOUCH ${program})
+# Builds the project, and fails unless each list was converted again.
+function(check_lists_converted_again why)
   build_project(${project} rebuild)
   foreach(name one_byte thirteen_bytes every_byte jpeg_start)
     if(NOT rebuild MATCHES "Converting [^\n]* to ${name}[.]inc")
-      message(FATAL_ERROR "${name}.inc was not converted again by the newer ${program}:\n${rebuild}")
+      message(FATAL_ERROR "${name}.inc was not converted again ${why}:\n${rebuild}")
     endif()
   endforeach()
   check_arrays()
+endfunction()
+
+# The hexinit the lists come from, made newer, converts each again.
+function(step_rebuilt_hexinit)
+  file(READ ${WORK}/list_program.txt program)
+  # The file system's times may be coarse: the program is made newer than
+  # any list by more than their step.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
+  file(TOUCH ${program})
+  check_lists_converted_again("by the newer ${program}")
+endfunction()
+
+# A changed source of hexinit has the nested build make hexinit again, which
+# converts each list again.
+function(step_changed_hexinit_source)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
+  file(APPEND ${WORK}/hexinit-source/src/main.cpp "// changed\n")
+  check_lists_converted_again("after a change to hexinit's source")
 endfunction()
 
 set(data "${WORK}/input files")
