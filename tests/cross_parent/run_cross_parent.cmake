@@ -1,23 +1,26 @@
 # Builds the C project of this folder against hexinit with a C compiler of
 # its own, and checks that each array holds exactly its file:
 #   cmake -DSTEP=build|rebuilt_hexinit|changed_hexinit_source -DKIND=aarch64|bare_metal|mingw|native
-#         -DC_COMPILER=<cc> -DHEXINIT=package|subdirectory|nested|found|named
+#         -DC_COMPILER=<cc> -DHEXINIT=package|package_in_root|subdirectory|nested|found|named
 #         -DEXPECTED_ROUTE=LIST|EMBED
 #         -DSOURCE=<hexinit source> -DBUILD=<hexinit build> -DWORK=<scratch folder>
 #         [-DEMULATOR=<qemu-aarch64>] -P run_cross_parent.cmake
 # KIND aarch64, bare_metal and mingw cross-compile, with a toolchain file
-# written here that sets no emulator; native sets the compiler as CC, and
-# nothing else. HEXINIT says where the project's hexinit comes from: an
-# installed package (package), or hexinit's source folder added as a
-# subdirectory (subdirectory), which in a cross build runs one built for the
-# build machine in a build of its own (nested), found on the build machine
-# (found) or named by HEXINIT_EXECUTABLE (named). The arrays are read back out of the compiled
-# object with objcopy; the program that compares them with their files runs
-# natively and, for aarch64, under EMULATOR. rebuilt_hexinit, after build,
-# makes the hexinit that the lists come from newer: each is converted again.
-# changed_hexinit_source, after build with a nested hexinit, changes a source
-# of hexinit (in a copy of its source folder that the project uses): hexinit
-# is built again, and each list converted again.
+# written here that sets no emulator and finds packages in the target's root
+# only; native sets the compiler as CC, and nothing else. HEXINIT says where
+# the project's hexinit comes from: an installed package, named by
+# hexinit_DIR (package) or found in a root that the toolchain file adds
+# (package_in_root), or hexinit's source folder added as a subdirectory
+# (subdirectory), which in a cross build runs one built for the build
+# machine in a build of its own (nested), found on the build machine (found)
+# or named by HEXINIT_EXECUTABLE (named). The arrays are read back out of
+# the compiled object with objcopy; the program that compares them with
+# their files runs natively and, for aarch64, under EMULATOR.
+# rebuilt_hexinit, after build, makes the hexinit that the lists come from
+# newer: each is converted again. changed_hexinit_source, after build with a
+# nested hexinit, changes a source of hexinit (in a copy of its source folder
+# that the project uses): hexinit is built again, and each list converted
+# again.
 # A compiler that is not given is not installed: the test is skipped.
 cmake_minimum_required(VERSION 3.25)
 foreach(variable STEP KIND HEXINIT EXPECTED_ROUTE SOURCE BUILD WORK)
@@ -41,13 +44,17 @@ function(write_toolchain path)
   else()
     set(system "Windows x86_64")
   endif()
+  set(roots ${root})
+  if(HEXINIT STREQUAL "package_in_root")
+    list(APPEND roots ${WORK}/prefix)
+  endif()
   separate_arguments(system)
   list(GET system 0 name)
   list(GET system 1 processor)
   file(WRITE ${path} "set(CMAKE_SYSTEM_NAME ${name})
 set(CMAKE_SYSTEM_PROCESSOR ${processor})
 set(CMAKE_C_COMPILER ${C_COMPILER})
-set(CMAKE_FIND_ROOT_PATH ${root})
+set(CMAKE_FIND_ROOT_PATH ${roots})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
@@ -81,6 +88,7 @@ function(check_announcements log program)
   set(expected_how "")
   if(EXPECTED_ROUTE STREQUAL "LIST")
     set(package "the installed package's")
+    set(package_in_root ${package})
     set(subdirectory "built by this build")
     set(nested "built for the build machine in a build of its own")
     set(found "found on the build machine")
@@ -138,13 +146,13 @@ function(step_build)
       list(APPEND options -DCROSS_PARENT_PROGRAM=ON)
     endif()
   endif()
-  if(HEXINIT MATCHES "^(package|found)$")
+  if(HEXINIT MATCHES "^(package|package_in_root|found)$")
     run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/prefix)
   endif()
   if(HEXINIT STREQUAL "package")
-    # The toolchain finds packages in the target's root only: the host's
-    # package is named.
     list(APPEND options -DCMAKE_BUILD_TYPE=Release -Dhexinit_DIR=${WORK}/prefix/lib/cmake/hexinit)
+  elseif(HEXINIT STREQUAL "package_in_root")
+    list(APPEND options -DCMAKE_BUILD_TYPE=Release)
   elseif(HEXINIT STREQUAL "nested")
     # A copy that can be changed, of what the nested build reads.
     file(COPY ${SOURCE}/CMakeLists.txt ${SOURCE}/cmake ${SOURCE}/src DESTINATION ${WORK}/hexinit-source)
@@ -162,7 +170,7 @@ function(step_build)
   endif()
   set(generator "Unix Makefiles")
   find_program(ninja NAMES ninja ninja-build)
-  if(ninja AND NOT HEXINIT STREQUAL "package")
+  if(ninja AND NOT HEXINIT MATCHES "^package")
     # Named, as it may not be found where the search leaves out the PATH.
     set(generator Ninja -DCMAKE_MAKE_PROGRAM=${ninja})
   endif()
