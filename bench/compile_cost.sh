@@ -35,16 +35,17 @@ cat > "$work/CMakeLists.txt" << 'EOF'
 cmake_minimum_required(VERSION 3.25)
 project(compile_cost LANGUAGES ${LANGUAGE})
 find_package(hexinit REQUIRED)
-foreach(route AUTO LIST EMBED)
-  # AUTO, first, has checked whether the compiler has #embed.
-  if(route STREQUAL "EMBED" AND NOT HEXINIT_${LANGUAGE}_COMPILER_EMBEDS)
-    break()
-  endif()
-  add_library(consumer_${route} OBJECT EXCLUDE_FROM_ALL ${CONSUMER})
-  hexinit_add_array(consumer_${route} INPUT data.bin OUTPUT ${route}/data.inc ROUTE ${route})
+# Builds the .inc of <route> and its copy, which are the consumer's sources
+# once hexinit_add_array has completed its call at the end of the folder.
+function(add_array_target route)
   get_target_property(sources consumer_${route} SOURCES)
   list(FILTER sources INCLUDE REGEX "[.]inc([.]bin)?$")
   add_custom_target(array_${route} ALL DEPENDS ${sources})
+endfunction()
+foreach(route AUTO LIST EMBED)
+  add_library(consumer_${route} OBJECT EXCLUDE_FROM_ALL ${CONSUMER})
+  hexinit_add_array(consumer_${route} INPUT data.bin OUTPUT ${route}/data.inc ROUTE ${route})
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL add_array_target ${route})")
 endforeach()
 EOF
 
@@ -86,7 +87,10 @@ for entry in $compilers; do
   cmake --build "$project" > /dev/null
   auto=$(sed -n 's|.*hexinit_add_array: AUTO/data.inc: \([A-Z]*\) .*|\1|p' <<< "$configure_log")
   routes=(AUTO LIST)
-  [ -d "$project/EMBED" ] && routes+=(EMBED "by hand")
+  # EMBED and #embed by hand where the compiler takes the consumer by EMBED.
+  command_for EMBED
+  embeds=""
+  "${args[@]}" 2> /dev/null && embeds=yes && routes+=(EMBED "by hand")
 
   declare -A seconds=() kibibytes=()
   for ((run = 0; run < runs; run++)); do
@@ -98,7 +102,7 @@ for entry in $compilers; do
     done
   done
   by_hand=""
-  [ -d "$project/EMBED" ] && by_hand=$(median <<< "${seconds["by hand"]}")
+  [ -n "$embeds" ] && by_hand=$(median <<< "${seconds["by hand"]}")
   for route in "${routes[@]}"; do
     time=$(median <<< "${seconds[$route]}")
     peak=$(median <<< "${kibibytes[$route]}")

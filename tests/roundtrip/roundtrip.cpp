@@ -1,13 +1,15 @@
 // Each array, declared from an .inc of hexinit_add_array, holds exactly its
-// file's bytes; so does each initializer_list.
+// file's bytes; so does each of the other forms C++ takes a list in.
 #include "embedded_arrays.h"
 
+#include <array>
 #include <cstddef>
 #include <fstream>
 #include <initializer_list>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 // An initializer_list is valid C++ for every size, the empty one included.
 constexpr std::initializer_list<unsigned char> empty_list =
@@ -18,6 +20,18 @@ constexpr std::initializer_list<unsigned char> empty_list_by_embed =
 #include "empty_embed.inc"
 ;
 #endif
+
+// The other forms, from the .inc files of the route AUTO takes.
+constexpr std::initializer_list<unsigned char> every_byte_list =
+#include "every_byte.inc"
+;
+const std::vector<unsigned char> jpeg_start_vector =
+#include "jpeg_start.inc"
+;
+// C++20's, which the program is compiled as.
+constexpr auto thirteen_bytes_array = std::to_array<unsigned char>(
+#include "thirteen_bytes.inc"
+);
 
 namespace {
 
@@ -43,5 +57,9 @@ int main()
 #ifdef ROUNDTRIP_EMBED
     mismatches += !matches_file(DATA_FOLDER "/empty.bin", empty_list_by_embed.begin(), empty_list_by_embed.size());
 #endif
+    mismatches += !matches_file(DATA_FOLDER "/every_byte.bin", every_byte_list.begin(), every_byte_list.size());
+    mismatches += !matches_file(DATA_FOLDER "/jpeg_start.bin", jpeg_start_vector.data(), jpeg_start_vector.size());
+    mismatches +=
+        !matches_file(DATA_FOLDER "/thirteen_bytes.bin", thirteen_bytes_array.data(), thirteen_bytes_array.size());
     return mismatches == 0 ? 0 : 1;
 }

@@ -1,33 +1,43 @@
-# Builds the round-trip project against hexinit and runs its checks:
-#   cmake -DMODE=installed|subdirectory -DSOURCE=<hexinit source> -DBUILD=<hexinit build>
-#         -DWORK=<scratch folder> [-DC_COMPILER=<cc> -DCXX_COMPILER=<c++>]
-#         [-DEXPECTED_ROUTE=LIST|EMBED] [-DNO_EMBED_C_COMPILER=<cc> -DNO_EMBED_CXX_COMPILER=<c++>]
+# Builds the round-trip project against hexinit and runs one of its checks:
+#   cmake -DSTEP=<step> -DMODE=installed|subdirectory -DSOURCE=<hexinit source>
+#         -DBUILD=<hexinit build> -DWORK=<scratch folder>
+#         [-DC_COMPILER=<cc> -DCXX_COMPILER=<c++>]
+#         [-DEXPECTED_C_ROUTE=LIST|EMBED -DEXPECTED_CXX_ROUTE=LIST|EMBED]
+#         [-DNO_EMBED_C_COMPILER=<cc> -DNO_EMBED_CXX_COMPILER=<c++>]
 #         -P run_roundtrip.cmake
+# The steps, each a test of its own:
+#   build                       configures, builds and runs the project in WORK
+#   changed_input               after build: a changed input is made again, alone
+#   rebuilt_hexinit             after build, as a subdirectory: a newer hexinit lists again
+#   reconfigured_without_embed  after build: configured afresh without #embed, it lists
+#   invalid_route, misspelt_input, mixed_compilers  configure a project of their own in WORK
 # In installed mode, BUILD is installed into WORK/prefix first. The project
 # is built with make in installed mode and with Ninja, where there is one, as
 # a subdirectory: each reads the compilers' dependency output its own way.
-# EXPECTED_ROUTE is the route that AUTO must take with these compilers.
-# NO_EMBED_C_COMPILER and NO_EMBED_CXX_COMPILER, compilers without #embed,
-# are each paired with the other language's compiler given, and AUTO must
-# then take LIST.
+# EXPECTED_C_ROUTE and EXPECTED_CXX_ROUTE are the routes that AUTO must take
+# for the C and the C++ program with these compilers. NO_EMBED_C_COMPILER
+# and NO_EMBED_CXX_COMPILER, compilers without #embed, are each paired with
+# the other language's compiler given, and AUTO must then list for their
+# language.
 cmake_minimum_required(VERSION 3.25)
-foreach(variable MODE SOURCE WORK)
+foreach(variable STEP MODE SOURCE WORK)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "${variable} is not set")
   endif()
 endforeach()
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "failed (${result}): ${ARGN}")
-  endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
+
+function(run_programs)
+  foreach(program roundtrip_c roundtrip_cpp roundtrip_cpp17 same_name/roundtrip_same_name)
+    run(${project}/${program})
+  endforeach()
 endfunction()
 
 # Configures the project into <folder> with the given options, and sets
 # <log> to what the configuration printed and <result> to its exit status.
 function(configure folder log result)
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/roundtrip -B ${folder} ${ARGN}
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/roundtrip -B ${folder} -G ${generator} ${ARGN}
     OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
   set(${log} "${output}" PARENT_SCOPE)
   set(${result} ${status} PARENT_SCOPE)
@@ -35,17 +45,25 @@ endfunction()
 
 # Sets <routes> to the announced route of each .inc, as a list of
 # <file>=<route>, where <file> is relative to the project's build folder, and
-# fails unless AUTO took <expected> (when given) for each of its own.
-function(announced_routes log expected routes)
+# fails unless AUTO took <c_route> for the C programs' files (in c/ and
+# same_name/c/) and <cxx_route> for the C++ programs' (in cpp/ and cpp17/),
+# where given.
+function(announced_routes log c_route cxx_route routes)
   string(REGEX MATCHALL "hexinit_add_array: [^\n]+" announcements "${log}")
+  list(FILTER announcements EXCLUDE REGEX "^hexinit_add_array: LIST runs ")
   set(found "")
   foreach(line IN LISTS announcements)
     if(NOT line MATCHES "^hexinit_add_array: (.+): (LIST|EMBED) \\((.+)\\)$")
       message(FATAL_ERROR "an announcement without a route: ${line}")
     endif()
+    set(file ${CMAKE_MATCH_1})
     set(route ${CMAKE_MATCH_2})
     set(reason ${CMAKE_MATCH_3})
-    list(APPEND found "${CMAKE_MATCH_1}=${route}")
+    list(APPEND found "${file}=${route}")
+    set(expected ${c_route})
+    if(file MATCHES "^cpp(17)?/")
+      set(expected ${cxx_route})
+    endif()
     if(expected AND reason MATCHES "^AUTO" AND NOT route STREQUAL expected)
       message(FATAL_ERROR "AUTO took ${route}, not ${expected}: ${line}")
     endif()
@@ -58,8 +76,9 @@ endfunction()
 
 # Fails unless every .inc of the project was announced, and holds the text
 # of its route: #embed of its copy, or hexinit's list.
-function(check_routes project routes)
-  file(GLOB_RECURSE written RELATIVE ${project} ${project}/c/*.inc ${project}/cpp/*.inc)
+function(check_routes routes)
+  file(GLOB_RECURSE written RELATIVE ${project} ${project}/c/*.inc ${project}/cpp/*.inc
+       ${project}/cpp17/*.inc ${project}/same_name/c/*.inc)
   list(LENGTH written count)
   list(LENGTH routes announced)
   if(NOT count EQUAL announced)
@@ -91,17 +110,163 @@ function(check_routes project routes)
   endforeach()
 endfunction()
 
-# The inputs and the project's build are in folders whose names have spaces.
-file(REMOVE_RECURSE ${WORK})
-file(COPY ${SOURCE}/tests/roundtrip/data DESTINATION ${WORK})
+# Makes WORK afresh with the inputs, in a folder whose name has a space, as
+# has the project's build folder.
+function(prepare_work)
+  file(REMOVE_RECURSE ${WORK})
+  file(COPY ${SOURCE}/tests/roundtrip/data DESTINATION ${WORK})
+  file(RENAME ${WORK}/data ${data})
+  if(MODE STREQUAL "installed")
+    run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/prefix)
+  endif()
+endfunction()
+
+function(step_build)
+  prepare_work()
+  configure(${project} log result ${compilers} ${project_options} -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
+  message("${log}")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the project could not be configured")
+  endif()
+  announced_routes("${log}" "${EXPECTED_C_ROUTE}" "${EXPECTED_CXX_ROUTE}" routes)
+  build_project(${project} build_log)
+  check_routes("${routes}")
+  run_programs()
+  if(NOT MODE STREQUAL "subdirectory")
+    return()
+  endif()
+
+  # As a subdirectory, hexinit leaves the parent's settings and installed
+  # files to the parent, and is built optimised, alone, although the parent
+  # has no build type.
+  file(STRINGS ${project}/CMakeCache.txt build_type REGEX "^CMAKE_BUILD_TYPE:")
+  if(NOT build_type STREQUAL "CMAKE_BUILD_TYPE:STRING=")
+    message(FATAL_ERROR "the parent's empty build type was changed: ${build_type}")
+  endif()
+  file(READ ${project}/compile_commands.json commands)
+  string(JSON count LENGTH "${commands}")
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    string(JSON command GET "${commands}" ${index} command)
+    string(JSON file GET "${commands}" ${index} file)
+    string(FIND "${file}" "${SOURCE}/src/" in_hexinit)
+    if(in_hexinit EQUAL 0 AND NOT command MATCHES " -O2 ")
+      message(FATAL_ERROR "hexinit's ${file} is compiled without optimisation: ${command}")
+    elseif(NOT in_hexinit EQUAL 0 AND command MATCHES " -O")
+      message(FATAL_ERROR "the parent's ${file} is compiled with hexinit's optimisation: ${command}")
+    endif()
+  endforeach()
+  run(${CMAKE_COMMAND} --install ${project} --prefix ${WORK}/parent-prefix)
+  file(GLOB_RECURSE installed RELATIVE ${WORK}/parent-prefix ${WORK}/parent-prefix/*)
+  list(SORT installed)
+  if(NOT installed STREQUAL "bin/roundtrip_c;bin/roundtrip_cpp")
+    message(FATAL_ERROR "the parent installed more than its own programs: ${installed}")
+  endif()
+endfunction()
+
+# A changed input is copied or converted again at the next build, and no
+# other is; what includes it is compiled again. An .inc that embeds stays as
+# it is: the compiler's dependency output names the copy, not the .inc.
+function(step_changed_input)
+  set(changed_inc ${project}/c/one_byte.inc)
+  file(TIMESTAMP ${changed_inc} written_before "%Y-%m-%d %H:%M:%S.%f")
+  file(READ ${changed_inc} text)
+  file(WRITE ${data}/one_byte.bin "Z")
+  build_project(${project} rebuild)
+  if(NOT rebuild MATCHES "(Converting|Copying) [^\n]*one_byte.bin" OR rebuild MATCHES "every_byte.bin")
+    message(FATAL_ERROR "the changed input was not converted or copied again, alone:\n${rebuild}")
+  endif()
+  file(TIMESTAMP ${changed_inc} written_after "%Y-%m-%d %H:%M:%S.%f")
+  if(text MATCHES "#embed" AND NOT written_after STREQUAL written_before)
+    message(FATAL_ERROR "c/one_byte.inc, which embeds, was written again")
+  endif()
+  run_programs()
+endfunction()
+
+# A hexinit newer than the lists converts them all again.
+function(step_rebuilt_hexinit)
+  if(NOT MODE STREQUAL "subdirectory")
+    message(FATAL_ERROR "a rebuilt hexinit is checked where the project builds it, as a subdirectory")
+  endif()
+  file(GLOB_RECURSE lists RELATIVE ${project} ${project}/c/*.inc ${project}/cpp/*.inc ${project}/cpp17/*.inc
+       ${project}/same_name/c/*.inc)
+  list(FILTER lists EXCLUDE REGEX "_embed[.]inc$")
+  # The file system's times may be coarse: the program is made newer than
+  # any list by more than their step.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
+  file(TOUCH ${project}/hexinit/hexinit)
+  build_project(${project} rebuild)
+  foreach(list IN LISTS lists)
+    file(READ ${project}/${list} head LIMIT 200)
+    if(NOT head MATCHES "#embed" AND NOT rebuild MATCHES "Converting [^\n]* to ${list}")
+      message(FATAL_ERROR "${list} was not converted again by the newer hexinit:\n${rebuild}")
+    endif()
+  endforeach()
+  run_programs()
+endfunction()
+
+# A route that does not exist stops the configuration, naming the routes.
+function(step_invalid_route)
+  prepare_work()
+  configure(${WORK}/invalid log result ${compilers} ${project_options} -DROUNDTRIP_INVALID_ROUTE=SIDEWAYS)
+  if(result EQUAL 0 OR NOT log MATCHES "ROUTE is AUTO, LIST or EMBED, not \"SIDEWAYS\"")
+    message(FATAL_ERROR "ROUTE SIDEWAYS was not refused clearly:\n${log}")
+  endif()
+endfunction()
+
+# An INPUT that does not exist, and that no rule makes, stops the
+# configuration, naming the call, its target and the path.
+function(step_misspelt_input)
+  prepare_work()
+  configure(${WORK}/misspelt log result ${compilers} ${project_options} -DROUNDTRIP_MISSPELT_INPUT=ON)
+  string(REGEX REPLACE "\n *" " " message "${log}")
+  if(result EQUAL 0 OR NOT message MATCHES "hexinit_add_array\\(roundtrip_c\\)[^\n]*INPUT ${data}/one_bite.bin does not exist")
+    message(FATAL_ERROR "the misspelt INPUT was not refused clearly:\n${log}")
+  endif()
+endfunction()
+
+# AUTO lists for the language whose compiler has no #embed; the other
+# language's target takes the route its compiler earns.
+function(step_mixed_compilers)
+  prepare_work()
+  foreach(pair "${NO_EMBED_C_COMPILER};${CXX_COMPILER};LIST;${EXPECTED_CXX_ROUTE}"
+               "${C_COMPILER};${NO_EMBED_CXX_COMPILER};${EXPECTED_C_ROUTE};LIST")
+    list(GET pair 0 c)
+    list(GET pair 1 cxx)
+    list(GET pair 2 c_route)
+    list(GET pair 3 cxx_route)
+    configure(${WORK}/mixed log result -DCMAKE_C_COMPILER=${c} -DCMAKE_CXX_COMPILER=${cxx} ${project_options})
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "the project could not be configured with ${c} and ${cxx}:\n${log}")
+    endif()
+    announced_routes("${log}" ${c_route} ${cxx_route} routes)
+    file(REMOVE_RECURSE ${WORK}/mixed)
+  endforeach()
+endfunction()
+
+# Configured afresh in its folder with compilers that have no #embed, the
+# project lists what it embedded, although each .inc is newer than its input.
+function(step_reconfigured_without_embed)
+  configure(${project} log result --fresh -DCMAKE_C_COMPILER=${NO_EMBED_C_COMPILER}
+            -DCMAKE_CXX_COMPILER=${NO_EMBED_CXX_COMPILER} ${project_options} -DROUNDTRIP_EMBED=OFF)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the project could not be configured again with ${NO_EMBED_C_COMPILER}:\n${log}")
+  endif()
+  announced_routes("${log}" LIST LIST routes)
+  file(GLOB stale ${project}/c/*_embed.inc ${project}/cpp/*_embed.inc)
+  file(REMOVE ${stale})
+  build_project(${project} build_log)
+  check_routes("${routes}")
+  run_programs()
+endfunction()
+
 set(data "${WORK}/input files")
-file(RENAME ${WORK}/data ${data})
+set(project "${WORK}/project build")
 set(project_options -DROUNDTRIP_DATA=${data})
-if(EXPECTED_ROUTE STREQUAL "EMBED")
+if(EXPECTED_C_ROUTE STREQUAL "EMBED")
   list(APPEND project_options -DROUNDTRIP_EMBED=ON)
 endif()
 if(MODE STREQUAL "installed")
-  run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/prefix)
   list(APPEND project_options -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=${WORK}/prefix)
 else()
   # The parent has no build type, and hexinit must not give it one.
@@ -120,85 +285,4 @@ endif()
 if(CXX_COMPILER)
   list(APPEND compilers -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
 endif()
-
-set(project "${WORK}/project build")
-configure(${project} log result -G ${generator} ${compilers} ${project_options})
-message("${log}")
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "the project could not be configured")
-endif()
-announced_routes("${log}" "${EXPECTED_ROUTE}" routes)
-run(${CMAKE_COMMAND} --build ${project} -j 4)
-check_routes(${project} "${routes}")
-run(${project}/roundtrip_c)
-run(${project}/roundtrip_cpp)
-
-# As a subdirectory, hexinit leaves the parent's settings and installed files
-# to the parent.
-if(MODE STREQUAL "subdirectory")
-  file(STRINGS ${project}/CMakeCache.txt build_type REGEX "^CMAKE_BUILD_TYPE:")
-  if(NOT build_type STREQUAL "CMAKE_BUILD_TYPE:STRING=")
-    message(FATAL_ERROR "the parent's empty build type was changed: ${build_type}")
-  endif()
-  run(${CMAKE_COMMAND} --install ${project} --prefix ${WORK}/parent-prefix)
-  file(GLOB_RECURSE installed RELATIVE ${WORK}/parent-prefix ${WORK}/parent-prefix/*)
-  list(SORT installed)
-  if(NOT installed STREQUAL "bin/roundtrip_c;bin/roundtrip_cpp")
-    message(FATAL_ERROR "the parent installed more than its own programs: ${installed}")
-  endif()
-endif()
-
-# A changed input is copied or converted again at the next build, and no
-# other is; what includes it is compiled again. An .inc that embeds stays as
-# it is: the compiler's dependency output names the copy, not the .inc.
-set(changed_inc ${project}/c/one_byte.inc)
-file(TIMESTAMP ${changed_inc} written_before "%Y-%m-%d %H:%M:%S.%f")
-file(WRITE ${data}/one_byte.bin "Z")
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${project} -j 4 OUTPUT_VARIABLE rebuild RESULT_VARIABLE result)
-if(NOT result EQUAL 0 OR NOT rebuild MATCHES "(Converting|Copying) [^\n]*one_byte.bin" OR rebuild MATCHES "every_byte.bin")
-  message(FATAL_ERROR "the changed input was not converted or copied again, alone:\n${rebuild}")
-endif()
-file(TIMESTAMP ${changed_inc} written_after "%Y-%m-%d %H:%M:%S.%f")
-if("c/one_byte.inc=EMBED" IN_LIST routes AND NOT written_after STREQUAL written_before)
-  message(FATAL_ERROR "c/one_byte.inc, which embeds, was written again")
-endif()
-run(${project}/roundtrip_c)
-run(${project}/roundtrip_cpp)
-
-# A route that does not exist stops the configuration, naming the routes.
-configure(${WORK}/invalid log result -G ${generator} ${compilers} ${project_options} -DROUNDTRIP_INVALID_ROUTE=SIDEWAYS)
-if(result EQUAL 0 OR NOT log MATCHES "ROUTE is AUTO, LIST or EMBED, not \"SIDEWAYS\"")
-  message(FATAL_ERROR "ROUTE SIDEWAYS was not refused clearly:\n${log}")
-endif()
-
-# AUTO lists when one of the two compilers has no #embed.
-foreach(pair "${NO_EMBED_C_COMPILER};${CXX_COMPILER}" "${C_COMPILER};${NO_EMBED_CXX_COMPILER}")
-  list(GET pair 0 c)
-  list(GET pair 1 cxx)
-  if(NOT c OR NOT cxx)
-    continue()
-  endif()
-  configure(${WORK}/mixed log result -G ${generator} -DCMAKE_C_COMPILER=${c} -DCMAKE_CXX_COMPILER=${cxx} ${project_options})
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "the project could not be configured with ${c} and ${cxx}:\n${log}")
-  endif()
-  announced_routes("${log}" LIST routes)
-  file(REMOVE_RECURSE ${WORK}/mixed)
-endforeach()
-
-# Configured afresh in its folder with compilers that have no #embed, the
-# project lists what it embedded, although each .inc is newer than its input.
-if(EXPECTED_ROUTE STREQUAL "EMBED" AND NO_EMBED_C_COMPILER AND NO_EMBED_CXX_COMPILER)
-  configure(${project} log result --fresh -G ${generator} -DCMAKE_C_COMPILER=${NO_EMBED_C_COMPILER}
-            -DCMAKE_CXX_COMPILER=${NO_EMBED_CXX_COMPILER} ${project_options} -DROUNDTRIP_EMBED=OFF)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "the project could not be configured again with ${NO_EMBED_C_COMPILER}:\n${log}")
-  endif()
-  announced_routes("${log}" LIST routes)
-  file(GLOB stale ${project}/c/*_embed.inc ${project}/cpp/*_embed.inc)
-  file(REMOVE ${stale})
-  run(${CMAKE_COMMAND} --build ${project} -j 4)
-  check_routes(${project} "${routes}")
-  run(${project}/roundtrip_c)
-  run(${project}/roundtrip_cpp)
-endif()
+cmake_language(CALL step_${STEP})

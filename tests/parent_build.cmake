@@ -1,0 +1,19 @@
+# Helpers of the scripts that build a parent project of hexinit.
+
+# Runs the command, and fails with what it printed unless it succeeds.
+function(run)
+  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "failed (${result}): ${ARGN}\n${output}")
+  endif()
+endfunction()
+
+# Builds the project in <folder>, and sets <log> to what the build printed.
+function(build_project folder log)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${folder} OUTPUT_VARIABLE output ERROR_VARIABLE output
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the build failed:\n${output}")
+  endif()
+  set(${log} "${output}" PARENT_SCOPE)
+endfunction()
