@@ -3,6 +3,7 @@
 // that injects them) read, write, close and truncate errors, short writes,
 // and files on different devices that share an inode number.
 #include "command_line_fixture.h"
+#include "injected_failure.h"
 #include "same_text.h"
 #include "text_model.h"
 
@@ -72,23 +73,6 @@ TEST_F(command_line, ends_when_the_reader_goes_away)
         }
     }
 }
-
-class injected_failure : public command_line {
-protected:
-    // Runs the dynamically linked copy of the program with the failure
-    // injected: `setting` is one of the library's variables (the options'
-    // environment may add more).
-    run_result run_failing(const std::string& setting, std::vector<std::string> arguments, run_options options = {})
-    {
-        arguments.insert(arguments.begin(), "hexinit");
-        options.arguments = std::move(arguments);
-        options.environment.insert(options.environment.end(),
-                                   {"LD_PRELOAD=" FAULT_INJECTION_LIBRARY, setting,
-                                    // A sanitized build accepts a library loaded before its runtime.
-                                    "ASAN_OPTIONS=verify_asan_link_order=0:halt_on_error=1:abort_on_error=1"});
-        return run_program(PRELOADABLE_EXECUTABLE, options);
-    }
-};
 
 // A read that fails part-way ends the list after the bytes read before it,
 // closes it, and fails.
