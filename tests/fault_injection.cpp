@@ -10,8 +10,9 @@
 //   HEXINIT_FAIL_CLOSE=1         closing a descriptor that was written to
 //                                fails with EIO (as a deferred write error does)
 //   HEXINIT_FAIL_TRUNCATE=1      emptying a file with ftruncate fails with EIO
-//   HEXINIT_FAIL_RENAME=1        renaming a file fails with EXDEV (as across
-//                                file systems; the files stay as they were)
+//   HEXINIT_FAIL_RENAME=1        renaming a file (rename, renameat2) fails with
+//                                EXDEV, as across file systems; the files stay
+//                                as they were
 //   HEXINIT_FAIL_EXCLUSIVE_OPEN=1  creating a file with O_EXCL fails with
 //                                EACCES, as in a folder that cannot be written
 //   HEXINIT_SAME_INODE=N         fstat reports inode N for every regular file,
@@ -186,6 +187,12 @@ extern "C" int rename(const char* from, const char* to) noexcept
 {
     static auto* const real_rename = real<int(const char*, const char*)>("rename");
     return fails("HEXINIT_FAIL_RENAME", EXDEV) ? -1 : real_rename(from, to);
+}
+
+extern "C" int renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned flags) noexcept
+{
+    static auto* const real_renameat2 = real<int(int, const char*, int, const char*, unsigned)>("renameat2");
+    return fails("HEXINIT_FAIL_RENAME", EXDEV) ? -1 : real_renameat2(from_folder, from, to_folder, to, flags);
 }
 
 // Both names of open, as a build with 64-bit file offsets calls open64.
