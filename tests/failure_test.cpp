@@ -30,14 +30,9 @@ TEST_F(command_line, unreadable_input_and_unwritable_output_are_reported)
     fs::permissions("locked.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
     run_options unprivileged;
-    if (geteuid() == 0) {
-        // Permissions do not stop root: run the program as nobody.
-        fs::permissions(folder_, fs::perms::all, fs::perm_options::add);
-        unprivileged.command_prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-        if (!fs::exists("/usr/bin/setpriv") || run({"-h"}, unprivileged).status != 0)
-            GTEST_SKIP() << "running as root, and cannot run the program as an unprivileged user "
-                            "(setpriv missing, or the build folder not readable by others)";
-    }
+    if (!run_unprivileged(unprivileged))
+        GTEST_SKIP() << "running as root, and cannot run the program as an unprivileged user "
+                        "(setpriv missing, or the build folder not readable by others)";
     const run_result unreadable = run({"secret.bin"}, unprivileged);
     EXPECT_EQ(unreadable.status, 2);
     EXPECT_SAME_TEXT(unreadable.output, "");
@@ -90,7 +85,8 @@ TEST_F(injected_failure, read_error_part_way_closes_the_list_and_fails)
 }
 
 // Writes that fail at once or part-way, to a file or to standard output,
-// and a close that fails after every write succeeded, are all reported.
+// and a close that fails after every write succeeded, are all reported. A
+// named output is then not made at all; standard output has what was written.
 TEST_F(injected_failure, write_and_close_errors_are_reported)
 {
     const std::string bytes = counting_text(5000);
@@ -103,11 +99,10 @@ TEST_F(injected_failure, write_and_close_errors_are_reported)
         std::string errors;
     } cases[] = {
         {"HEXINIT_FAIL_WRITE_AFTER=0", {"in.bin", "out.txt"}, "", "hexinit: out.txt: No space left on device\n"},
-        {"HEXINIT_FAIL_WRITE_AFTER=1000", {"in.bin", "out.txt"}, text.substr(0, 1000),
-         "hexinit: out.txt: No space left on device\n"},
+        {"HEXINIT_FAIL_WRITE_AFTER=1000", {"in.bin", "out.txt"}, "", "hexinit: out.txt: No space left on device\n"},
         {"HEXINIT_FAIL_WRITE_AFTER=1000", {"in.bin"}, text.substr(0, 1000),
          "hexinit: standard output: No space left on device\n"},
-        {"HEXINIT_FAIL_CLOSE=1", {"in.bin", "out.txt"}, text, "hexinit: out.txt: Input/output error\n"},
+        {"HEXINIT_FAIL_CLOSE=1", {"in.bin", "out.txt"}, "", "hexinit: out.txt: Input/output error\n"},
         {"HEXINIT_FAIL_CLOSE=1", {"in.bin"}, text, "hexinit: standard output: Input/output error\n"},
     };
     for (const auto& c : cases) {
@@ -170,14 +165,17 @@ TEST_F(injected_failure, same_inode_on_another_device_is_another_file)
     EXPECT_SAME_TEXT(read_file("log.txt"), "earlier\n" + model_text(bytes));
 }
 
-// An existing output file that cannot be emptied is reported, and keeps its
-// old contents whole: none of the new text is written over them.
+// An existing output file written in place (no file can be made beside it)
+// that cannot be emptied is reported, and keeps its old contents whole: none
+// of the new text is written over them.
 TEST_F(injected_failure, output_that_cannot_be_emptied_is_reported_and_kept)
 {
     write_file("in.bin", counting_text(30));
     const std::string old_contents(3000, 'z');
     write_file("out.txt", old_contents);
-    const run_result result = run_failing("HEXINIT_FAIL_TRUNCATE=1", {"in.bin", "out.txt"});
+    run_options in_place;
+    in_place.environment = {"HEXINIT_FAIL_EXCLUSIVE_OPEN=1"};
+    const run_result result = run_failing("HEXINIT_FAIL_TRUNCATE=1", {"in.bin", "out.txt"}, in_place);
     EXPECT_EQ(result.status, 2);
     EXPECT_SAME_TEXT(result.output, "");
     EXPECT_EQ(result.errors, "hexinit: out.txt: Input/output error\n");
