@@ -8,6 +8,7 @@
 #include "text_model.h"
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
@@ -82,28 +83,44 @@ TEST_F(injected_failure, a_failed_conversion_leaves_the_old_output_whole)
 }
 
 // A run stopped part-way, as a build stopped with Ctrl-C is, leaves the old
-// output and nothing beside it. The input is a FIFO, on which the program
-// waits once the new file is made.
+// output and nothing beside it; a signal that the program was started with
+// ignored stays ignored. The input is a FIFO, on which the program waits once
+// the new file is made.
 TEST_F(command_line, a_stopped_run_leaves_the_old_output_whole)
 {
     ASSERT_EQ(mkfifo("in.fifo", 0600), 0);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const std::string bytes = counting_text(100);
+    const struct {
+        int signal;
+        bool ignored;
+    } cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGHUP, true}};
+    for (const auto& c : cases) {
+        const std::string context = std::string(strsignal(c.signal)) + (c.ignored ? ", ignored" : "");
         write_file("out.txt", old_output);
         run_options options;
         options.arguments = {"hexinit", "in.fifo", "out.txt"};
+        // The program inherits what this process does with the signal.
+        struct sigaction started_with {};
+        struct sigaction previous {};
+        started_with.sa_handler = c.ignored ? SIG_IGN : SIG_DFL;
+        sigaction(c.signal, &started_with, &previous);
         running_program running(program(), options);
+        sigaction(c.signal, &previous, nullptr);
+
         const int writer = open("in.fifo", O_WRONLY | O_CLOEXEC);
         ASSERT_GE(writer, 0);
-        write_all(writer, counting_text(100));
+        write_all(writer, bytes);
         for (int waited = 0; names_in(".").size() < 3 && waited < 5000; ++waited)
             usleep(1000);
-        EXPECT_EQ(names_in(".").size(), 3u) << "no new file beside the output";
-        running.send_signal(signal);
-        const run_result result = running.wait();
+        EXPECT_EQ(names_in(".").size(), 3u) << context << ": no new file beside the output";
+        running.send_signal(c.signal);
+        if (c.ignored)
+            usleep(100000);
         close(writer);
-        EXPECT_EQ(result.signal, signal);
-        EXPECT_SAME_TEXT(read_file("out.txt"), old_output) << signal;
-        EXPECT_EQ(names_in("."), (std::set<std::string>{"in.fifo", "out.txt"})) << signal;
+        const run_result result = running.wait();
+        EXPECT_EQ(result.signal, c.ignored ? 0 : c.signal) << context;
+        EXPECT_SAME_TEXT(read_file("out.txt"), c.ignored ? model_text(bytes) : old_output) << context;
+        EXPECT_EQ(names_in("."), (std::set<std::string>{"in.fifo", "out.txt"})) << context;
     }
 }
 
@@ -268,6 +285,9 @@ TEST_F(command_line, in_a_folder_that_cannot_be_written_the_output_is_written_in
     fs::permissions("locked/out.txt", static_cast<fs::perms>(0666));
     fs::permissions("target.txt", static_cast<fs::perms>(0666));
     fs::permissions("locked", static_cast<fs::perms>(0555));
+    struct unlocked_at_the_end {
+        ~unlocked_at_the_end() { fs::permissions("locked", fs::perms::owner_all, fs::perm_options::add); }
+    } unlocked;
     const ino_t inode = status_of("locked/out.txt").st_ino;
     const ino_t target_inode = status_of("target.txt").st_ino;
 
