@@ -11,7 +11,7 @@ static int make_file_beside(const std::string& file, const file_facts* replaced,
 static int create_output_file(const char* path);
 static bool truncate_to_nothing(int fd);
 static void empty_file(const std::string& path);
-static bool replace_file(const std::string& from, const std::string& to);
+static bool replace_file(const std::string& from, const std::string& to, bool over_a_file);
 static void remove_file(const std::string& path);
 
 // How many names a new file beside the output may try before giving up.
@@ -155,7 +155,7 @@ static void empty_file(const std::string& path)
         _close(fd);
 }
 
-static bool replace_file(const std::string& from, const std::string& to)
+static bool replace_file(const std::string& from, const std::string& to, bool)
 {
     if (MoveFileExW(widened(from.c_str()).c_str(), widened(to.c_str()).c_str(), MOVEFILE_REPLACE_EXISTING))
         return true;
@@ -370,13 +370,15 @@ static void empty_file(const std::string& path)
 // takes longer than the conversion. Exchanging the two names and removing the
 // old file replaces it as atomically without that, where the file system can
 // exchange names.
-static bool replace_file(const std::string& from, const std::string& to)
+static bool replace_file(const std::string& from, const std::string& to, bool over_a_file)
 {
 #ifdef RENAME_EXCHANGE
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+    if (over_a_file && renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
         unlink(from.c_str());
         return true;
     }
+#else
+    (void)over_a_file;
 #endif
     return rename(from.c_str(), to.c_str()) == 0;
 }
@@ -525,6 +527,7 @@ bool open_output_file(const char* path, output_file& output)
             if (existing >= 0)
                 close_file(existing);
             output.fd = fd;
+            output.replaces_a_file = existing >= 0;
             output.facts = file_facts{};
             output.facts.kind = file_kind::regular;
             return true;
@@ -558,7 +561,7 @@ bool finish_output_file(output_file& output, bool whole)
         }
         return closed;
     }
-    const bool finished = close_file(output.fd) && (!whole || replace_file(output.temporary, output.replaced));
+    const bool finished = close_file(output.fd) && (!whole || replace_file(output.temporary, output.replaced, output.replaces_a_file));
     if (!whole || !finished) {
         const int error = errno;
         remove_file(output.temporary);

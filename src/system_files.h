@@ -76,6 +76,7 @@ struct output_file {
     file_facts facts;       // of the file written
     std::string temporary;  // the new file, or empty when written in place
     std::string replaced;   // the output, its symbolic links followed
+    bool replaces_a_file = false;      // the output existed when the new file was made
     bool empty_after_failure = false;  // a named regular file written in place
 };
 
