@@ -123,17 +123,17 @@ if [ -n "$other_hexinit" ]; then
       head -c "$size" /dev/urandom > small.bin
       input=small.bin label="$size B" rounds=$((runs * 20))
     fi
+    # Each pair alternates on its own: a replaced output can leave writes to
+    # the disk running, which would slow whichever command came next.
+    new_commands=("'$hexinit' $input out.txt" "'$other_hexinit' $input out.txt")
+    time_alternating new_commands "$rounds"
+    new_medians=("${medians[@]}")
     "$hexinit" "$input" rebuilt.txt
     cp rebuilt.txt rebuilt_other.txt
-    both_commands=(
-      "'$hexinit' $input out.txt"
-      "'$other_hexinit' $input out.txt"
-      "'$hexinit' $input rebuilt.txt"
-      "'$other_hexinit' $input rebuilt_other.txt"
-    )
-    time_alternating both_commands "$rounds"
-    echo "| $label | $(ms "${medians[0]}") | $(ms "${medians[1]}") | $(ratio "${medians[0]}" "${medians[1]}") |" \
-         "$(ms "${medians[2]}") | $(ms "${medians[3]}") | $(ratio "${medians[2]}" "${medians[3]}") |"
+    existing_commands=("'$hexinit' $input rebuilt.txt" "'$other_hexinit' $input rebuilt_other.txt")
+    time_alternating existing_commands "$rounds"
+    echo "| $label | $(ms "${new_medians[0]}") | $(ms "${new_medians[1]}") | $(ratio "${new_medians[0]}" "${new_medians[1]}") |" \
+         "$(ms "${medians[0]}") | $(ms "${medians[1]}") | $(ratio "${medians[0]}" "${medians[1]}") |"
   done
   echo
 fi
