@@ -7,11 +7,13 @@
 #   xxd -i, the static C copy of the text, and cat | cat of the text;
 # - where MinGW-w64 and Wine are present and a Windows build is given, the
 #   same large file -> file and standard input -> standard output under Wine,
-#   against a binary-mode copy of the text built with MinGW.
+#   against a binary-mode copy of the text built with MinGW;
+# - where another build of hexinit is given (one made before a change), the
+#   file -> file runs of both, to a new output and over an existing one.
 # Runs alternate between the commands of a row group, and each is quoted by
 # its median.
 #
-# usage: bench/compare.sh [hexinit] [large-MiB] [runs] [hexinit.exe]
+# usage: bench/compare.sh [hexinit] [large-MiB] [runs] [hexinit.exe] [other hexinit]
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,6 +22,9 @@ mebibytes=${2:-64}
 runs=${3:-11}
 windows_hexinit=${4:-}
 [ -n "$windows_hexinit" ] && windows_hexinit=$(realpath "$windows_hexinit")
+other_name=${5:-}
+other_hexinit=
+[ -n "$other_name" ] && other_hexinit=$(realpath "$other_name")
 work=$(mktemp -d "${TMPDIR:-/tmp}/hexinit-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -72,11 +77,13 @@ echo
 head -c "${mebibytes}M" /dev/urandom > input.bin
 "$hexinit" input.bin text.txt   # a file of the output's size, for the floors
 input_bytes=$(stat -c %s input.bin)
-names=("hexinit file -> /dev/null" "hexinit file -> file" "hexinit pipe -> pipe"
-       "static C copy of the text" "cat | cat of the text")
+cp text.txt rebuilt.txt   # the output of an earlier build, which each run replaces
+names=("hexinit file -> /dev/null" "hexinit file -> file" "hexinit file -> existing file (rebuild)"
+       "hexinit pipe -> pipe" "static C copy of the text" "cat | cat of the text")
 large_commands=(
   "'$hexinit' input.bin > /dev/null"
   "'$hexinit' input.bin out.txt"
+  "'$hexinit' input.bin rebuilt.txt"
   "cat input.bin | '$hexinit' | cat > /dev/null"
   "./copy_floor text.txt out.txt"
   "cat text.txt | cat > /dev/null"
@@ -99,8 +106,37 @@ done
 row "xxd -i file -> /dev/null" "${medians[1]}"
 echo
 echo "hexinit file -> /dev/null is $(ratio "${medians[1]}" "${medians[0]}")x as fast as xxd -i;" \
-     "file -> file takes $(ratio "${large_medians[1]}" "${large_medians[3]}")x the static C copy;" \
-     "pipe -> pipe takes $(ratio "${large_medians[2]}" "${large_medians[4]}")x the cat | cat floor."
+     "file -> file takes $(ratio "${large_medians[1]}" "${large_medians[4]}")x the static C copy;" \
+     "pipe -> pipe takes $(ratio "${large_medians[3]}" "${large_medians[5]}")x the cat | cat floor."
+
+if [ -n "$other_hexinit" ]; then
+  echo
+  echo "Against $other_name, file -> file, to a new output and over an existing one" \
+       "(median of $((runs * 20)) alternating runs for the small files, of $runs for $mebibytes MiB):"
+  echo
+  echo "| input | new: hexinit (ms) | new: other (ms) | new: hexinit / other | existing: hexinit (ms) | existing: other (ms) | existing: hexinit / other |"
+  echo "|---|---:|---:|---:|---:|---:|---:|"
+  for size in 1 1024 4096 65536 1048576 large; do
+    if [ "$size" = large ]; then
+      input=input.bin label="$mebibytes MiB" rounds=$runs
+    else
+      head -c "$size" /dev/urandom > small.bin
+      input=small.bin label="$size B" rounds=$((runs * 20))
+    fi
+    # Each pair alternates on its own: a replaced output can leave writes to
+    # the disk running, which would slow whichever command came next.
+    new_commands=("'$hexinit' $input out.txt" "'$other_hexinit' $input out.txt")
+    time_alternating new_commands "$rounds"
+    new_medians=("${medians[@]}")
+    "$hexinit" "$input" rebuilt.txt
+    cp rebuilt.txt rebuilt_other.txt
+    existing_commands=("'$hexinit' $input rebuilt.txt" "'$other_hexinit' $input rebuilt_other.txt")
+    time_alternating existing_commands "$rounds"
+    echo "| $label | $(ms "${new_medians[0]}") | $(ms "${new_medians[1]}") | $(ratio "${new_medians[0]}" "${new_medians[1]}") |" \
+         "$(ms "${medians[0]}") | $(ms "${medians[1]}") | $(ratio "${medians[0]}" "${medians[1]}") |"
+  done
+  echo
+fi
 
 peak_kib() { /usr/bin/time -f %M "$hexinit" "$1" 2>&1 > /dev/null | tail -n 1; }
 head -c 1M /dev/urandom > small.bin

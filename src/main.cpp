@@ -50,12 +50,14 @@ int print_usage(const std::string& program_name, int status)
 
 // The first failure of the output is the one reported: a failed write, or
 // else a failed close, through which file systems report writes they
-// deferred. Standard output is closed too, for that report.
-int output_error(const descriptor_text_sink& sink, int output)
+// deferred, or a failed replacing of a named output by the new text, which
+// takes place only if the conversion was `whole` and wrote it all. Standard
+// output is closed too, for that report.
+int output_error(const descriptor_text_sink& sink, output_file& output, bool whole)
 {
     const int write_error = sink.error();
-    const bool closed = close_file(output);
-    return write_error != 0 ? write_error : closed ? 0 : errno;
+    const bool finished = finish_output_file(output, whole && write_error == 0);
+    return write_error != 0 ? write_error : finished ? 0 : errno;
 }
 
 // Converts the named input (or standard input) into the named output (or
@@ -79,29 +81,32 @@ int convert(const char* input_path, const char* output_path)
     // any output is made.
     if (input_path != nullptr && input_file->kind == file_kind::directory)
         return fail(input_name, EISDIR);
-    const int output = output_path != nullptr ? open_output_file(output_path) : standard_output();
-    const std::optional<file_facts> output_file = output >= 0 ? describe_file(output) : std::nullopt;
-    if (!output_file)
+    // A named output may not exist yet. Nothing is made or emptied before it
+    // is known not to be the input.
+    output_file output;
+    output.fd = output_path != nullptr ? open_existing_output(output_path) : standard_output();
+    const std::optional<file_facts> existing = output.fd >= 0 ? describe_file(output.fd) : std::nullopt;
+    if (output.fd >= 0 ? !existing : output_path == nullptr || errno != ENOENT)
         return fail(output_name, errno);
-    // Emptying the output only now keeps an input that is also the output intact.
-    if (same_file(*input_file, *output_file))
+    if (existing && same_file(*input_file, *existing))
         return fail(output_name, "input and output are the same file");
-    // Only a named output is emptied: standard output is left as the caller
-    // opened it, appending to a file included.
-    if (output_path != nullptr && !truncate_output_file(output, *output_file))
+    // Standard output is written as the caller opened it, appending to a file included.
+    output.facts = existing.value_or(file_facts{});
+    if (output_path != nullptr && !open_output_file(output_path, output))
         return fail(output_name, errno);
 
     descriptor_byte_source source(input, input_file->kind == file_kind::regular);
-    descriptor_text_sink sink(output, prepare_output(output, *output_file), lines_end_with_crlf);
+    descriptor_text_sink sink(output.fd, prepare_output(output.fd, output.facts), lines_end_with_crlf);
     write_hex_initializer(source, sink, fastest_line_encoder(), input_block_for(input_file->size));
 
     int status = 0;
     if (source.error() != 0)
         status = fail(input_name, source.error());
-    if (const int error = output_error(sink, output); error != 0)
-        status = fail(output_name, error);
     if (input_path != nullptr)
         close_file(input);
+    // The output is replaced last of all.
+    if (const int error = output_error(sink, output, source.error() == 0); error != 0)
+        status = fail(output_name, error);
     return status;
 }
 

@@ -42,10 +42,9 @@ bool write_text(std::FILE* stream, const std::string& text);
 // Opens a file for reading raw bytes.
 int open_input_file(const char* path);
 
-// Opens a file for writing (in binary mode), creating it if it does not
-// exist, but does not empty it yet: truncate_output_file does that once the
-// file is known not to be the input.
-int open_output_file(const char* path);
+// Opens the file that a named output already is, for writing (in binary
+// mode), neither creating nor emptying it: -1 with ENOENT where there is none.
+int open_existing_output(const char* path);
 
 // Standard input switched to raw bytes, and standard output to binary mode,
 // as descriptors; -1 with EBADF when the stream is closed.
@@ -60,6 +59,11 @@ struct file_identity {
     std::uint64_t index;
 };
 
+struct file_owner {
+    std::uint64_t user;
+    std::uint64_t group;
+};
+
 // What the program needs to know of an open file, from one look at it.
 struct file_facts {
     file_kind kind = file_kind::other;
@@ -68,6 +72,10 @@ struct file_facts {
     std::uint64_t size = 0;
     // Where the system tells (on Windows, for disk files only).
     std::optional<file_identity> identity;
+    // The permission bits and the owner, where the system has them (not on
+    // Windows): a file that replaces this one is given them.
+    unsigned permissions = 0;
+    std::optional<file_owner> owner;
 };
 
 std::optional<file_facts> describe_file(int fd);
@@ -77,9 +85,32 @@ std::optional<file_facts> describe_file(int fd);
 // terminal or the null device).
 bool same_file(const file_facts& first, const file_facts& second);
 
-// Empties a file that open_output_file opened, where there is something to
-// empty: only a regular file that is not empty already.
-bool truncate_output_file(int fd, const file_facts& output);
+// A named output as the conversion writes it. A regular file, or one not made
+// yet, is written as a new file beside it, which takes its place once the
+// text is whole: no reader ever finds part of a list there. Any other output
+// (a FIFO, a device, standard output under another name), and one beside
+// which no file can be made, is written in place. Standard output is one
+// written in place and not emptied.
+struct output_file {
+    int fd = -1;
+    file_facts facts;       // of the file written
+    std::string temporary;  // the new file, or empty when written in place
+    std::string replaced;   // the output, its symbolic links followed
+    bool replaces_a_file = false;      // the output existed when the new file was made
+    bool empty_after_failure = false;  // a named regular file written in place
+};
+
+// Readies the named output for the text, from `output` holding its existing
+// file (fd -1 where there is none), which this takes over. A regular file
+// written in place is emptied, if it has anything in it. False, with errno,
+// when the output can neither be made nor opened, or cannot be emptied.
+bool open_output_file(const char* path, output_file& output);
+
+// Closes the output and, when the conversion was `whole`, puts the new file in
+// the output's place; otherwise removes it, or empties a named regular file
+// written in place. False, with errno, when closing or the replacing fails:
+// the new file is then removed, and the old output left as it was.
+bool finish_output_file(output_file& output, bool whole);
 
 // Readies an output for large writes and returns the most that one write
 // should hand it, or 0 for no limit. A pipe is grown to 1 MiB where the

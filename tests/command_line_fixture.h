@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 // Options for the tables of cases: the standard input or output changed.
@@ -47,6 +48,18 @@ protected:
         arguments.insert(arguments.begin(), "hexinit");
         options.arguments = std::move(arguments);
         return run_program(program(), options);
+    }
+
+    // Permissions do not stop root: where the tests run as root, these
+    // options run the program as nobody, with this test's folder open to
+    // all. False where it cannot be run so.
+    bool run_unprivileged(run_options& options)
+    {
+        if (geteuid() != 0)
+            return true;
+        fs::permissions(folder_, fs::perms::all, fs::perm_options::add);
+        options.command_prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        return fs::exists("/usr/bin/setpriv") && run({"-h"}, options).status == 0;
     }
 };
 

@@ -240,9 +240,12 @@ TEST_F(command_line, runs_are_bounded_in_time_and_file_size)
     EXPECT_NONFATAL_FAILURE(killed = endless.wait(), "was killed");
     EXPECT_EQ(killed.signal, SIGKILL);
 
-    const run_result too_large = run({"/dev/zero", "out.txt"});
+    write_file("out.txt", "");
+    run_options to_file;
+    to_file.output_file = "out.txt";
+    const run_result too_large = run({"/dev/zero"}, to_file);
     EXPECT_EQ(too_large.status, 2);
-    EXPECT_EQ(too_large.errors, "hexinit: out.txt: File too large\n");
+    EXPECT_EQ(too_large.errors, "hexinit: standard output: File too large\n");
     EXPECT_EQ(fs::file_size("out.txt"), file_size_limit);
 }
 

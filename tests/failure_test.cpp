@@ -3,6 +3,7 @@
 // that injects them) read, write, close and truncate errors, short writes,
 // and files on different devices that share an inode number.
 #include "command_line_fixture.h"
+#include "injected_failure.h"
 #include "same_text.h"
 #include "text_model.h"
 
@@ -21,14 +22,9 @@ TEST_F(command_line, unreadable_input_and_unwritable_output_are_reported)
     fs::permissions("locked.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
     run_options unprivileged;
-    if (geteuid() == 0) {
-        // Permissions do not stop root: run the program as nobody.
-        fs::permissions(folder_, fs::perms::all, fs::perm_options::add);
-        unprivileged.command_prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-        if (!fs::exists("/usr/bin/setpriv") || run({"-h"}, unprivileged).status != 0)
-            GTEST_SKIP() << "running as root, and cannot run the program as an unprivileged user "
-                            "(setpriv missing, or the build folder not readable by others)";
-    }
+    if (!run_unprivileged(unprivileged))
+        GTEST_SKIP() << "running as root, and cannot run the program as an unprivileged user "
+                        "(setpriv missing, or the build folder not readable by others)";
     const run_result unreadable = run({"secret.bin"}, unprivileged);
     EXPECT_EQ(unreadable.status, 2);
     EXPECT_SAME_TEXT(unreadable.output, "");
@@ -65,24 +61,6 @@ TEST_F(command_line, ends_when_the_reader_goes_away)
     }
 }
 
-class injected_failure : public command_line {
-protected:
-    // Runs the dynamically linked copy of the program with the failures
-    // injected: `settings` are the library's variables, NAME=value.
-    run_result run_failing(const std::vector<std::string>& settings, std::vector<std::string> arguments,
-                           run_options options = {})
-    {
-        arguments.insert(arguments.begin(), "hexinit");
-        options.arguments = std::move(arguments);
-        options.environment = settings;
-        options.environment.insert(options.environment.end(),
-                                   {"LD_PRELOAD=" FAULT_INJECTION_LIBRARY,
-                                    // A sanitized build accepts a library loaded before its runtime.
-                                    "ASAN_OPTIONS=verify_asan_link_order=0:halt_on_error=1:abort_on_error=1"});
-        return run_program(PRELOADABLE_EXECUTABLE, options);
-    }
-};
-
 // A read that fails part-way ends the list after the bytes read before it,
 // closes it, and fails.
 TEST_F(injected_failure, read_error_part_way_closes_the_list_and_fails)
@@ -103,6 +81,7 @@ TEST_F(injected_failure, read_error_part_way_closes_the_list_and_fails)
 // Writes that fail at once or part-way, to a file or to standard output,
 // and a close that fails after every write succeeded, are all reported; after
 // a failed write, a close that fails too does not hide why the write failed.
+// A named output is then not made at all; standard output has what was written.
 TEST_F(injected_failure, write_and_close_errors_are_reported)
 {
     const std::string bytes = counting_bytes(5000);
@@ -117,11 +96,11 @@ TEST_F(injected_failure, write_and_close_errors_are_reported)
         std::string errors;
     } cases[] = {
         {{"HEXINIT_FAIL_WRITE_AFTER=0"}, {"in.bin", "out.txt"}, "", "hexinit: out.txt: " + no_space},
-        {{"HEXINIT_FAIL_WRITE_AFTER=1000"}, {"in.bin", "out.txt"}, text.substr(0, 1000), "hexinit: out.txt: " + no_space},
+        {{"HEXINIT_FAIL_WRITE_AFTER=1000"}, {"in.bin", "out.txt"}, "", "hexinit: out.txt: " + no_space},
         {{"HEXINIT_FAIL_WRITE_AFTER=1000"}, {"in.bin"}, text.substr(0, 1000), "hexinit: standard output: " + no_space},
-        {{"HEXINIT_FAIL_CLOSE=1"}, {"in.bin", "out.txt"}, text, "hexinit: out.txt: " + io_error},
+        {{"HEXINIT_FAIL_CLOSE=1"}, {"in.bin", "out.txt"}, "", "hexinit: out.txt: " + io_error},
         {{"HEXINIT_FAIL_CLOSE=1"}, {"in.bin"}, text, "hexinit: standard output: " + io_error},
-        {{"HEXINIT_FAIL_WRITE_AFTER=1000", "HEXINIT_FAIL_CLOSE=1"}, {"in.bin", "out.txt"}, text.substr(0, 1000),
+        {{"HEXINIT_FAIL_WRITE_AFTER=1000", "HEXINIT_FAIL_CLOSE=1"}, {"in.bin", "out.txt"}, "",
          "hexinit: out.txt: " + no_space},
         {{"HEXINIT_FAIL_WRITE_AFTER=1000", "HEXINIT_FAIL_CLOSE=1"}, {"in.bin"}, text.substr(0, 1000),
          "hexinit: standard output: " + no_space},
@@ -184,23 +163,26 @@ TEST_F(injected_failure, same_inode_on_another_device_is_another_file)
     EXPECT_SAME_TEXT(read_file("log.txt"), "earlier\n" + model_text(bytes));
 }
 
-// An existing output file that cannot be emptied is reported, and keeps its
-// old contents whole: none of the new text is written over them. One that
-// is empty already has nothing to empty, and is written to.
+// An existing output file written in place (no file can be made beside it)
+// that cannot be emptied is reported, and keeps its old contents whole: none
+// of the new text is written over them. One that is empty already has
+// nothing to empty, and is written to.
 TEST_F(injected_failure, output_that_cannot_be_emptied_is_reported_and_kept)
 {
     const std::string bytes = counting_bytes(30);
     write_file("in.bin", bytes);
     const std::string old_contents(3000, 'z');
     write_file("out.txt", old_contents);
-    const run_result result = run_failing({"HEXINIT_FAIL_TRUNCATE=1"}, {"in.bin", "out.txt"});
+    run_options in_place;
+    in_place.environment = {"HEXINIT_FAIL_EXCLUSIVE_OPEN=1"};
+    const run_result result = run_failing({"HEXINIT_FAIL_TRUNCATE=1"}, {"in.bin", "out.txt"}, in_place);
     EXPECT_EQ(result.status, 2);
     EXPECT_SAME_TEXT(result.output, "");
     EXPECT_EQ(result.errors, "hexinit: out.txt: Input/output error\n");
     EXPECT_SAME_TEXT(read_file("out.txt"), old_contents);
 
     write_file("empty.txt", "");
-    const run_result into_empty = run_failing({"HEXINIT_FAIL_TRUNCATE=1"}, {"in.bin", "empty.txt"});
+    const run_result into_empty = run_failing({"HEXINIT_FAIL_TRUNCATE=1"}, {"in.bin", "empty.txt"}, in_place);
     EXPECT_EQ(into_empty.status, 0);
     EXPECT_EQ(into_empty.errors, "");
     EXPECT_SAME_TEXT(read_file("empty.txt"), model_text(bytes));

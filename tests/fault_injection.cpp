@@ -10,14 +10,22 @@
 //   HEXINIT_FAIL_CLOSE=1         closing a descriptor that was written to
 //                                fails with EIO (as a deferred write error does)
 //   HEXINIT_FAIL_TRUNCATE=1      emptying a file with ftruncate fails with EIO
+//   HEXINIT_FAIL_RENAME=1        renaming a file (rename, renameat2) fails with
+//                                EXDEV, as across file systems; the files stay
+//                                as they were
+//   HEXINIT_FAIL_EXCLUSIVE_OPEN=1  creating a file with O_EXCL fails with
+//                                EACCES, as in a folder that cannot be written
 //   HEXINIT_SAME_INODE=N         fstat reports inode N for every regular file,
 //                                and a device of its own for each descriptor,
 //                                as files on different file systems can share
 //                                an inode number; with HEXINIT_SAME_DEVICE=1
 //                                all on one device, as if one file
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
+#include <cstdio>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -75,13 +83,24 @@ void report_same_inode(int fd, Status& status)
     }
 }
 
-// True, with errno set, when HEXINIT_FAIL_TRUNCATE asks for a failure.
-bool truncate_fails()
+// True, with errno set to `error`, when the variable `name` asks for a failure.
+bool fails(const char* name, int error)
 {
-    static const bool fail = limit_from("HEXINIT_FAIL_TRUNCATE") > 0;
+    const bool fail = limit_from(name) > 0;
     if (fail)
-        errno = EIO;
+        errno = error;
     return fail;
+}
+
+// Opens as asked, unless HEXINIT_FAIL_EXCLUSIVE_OPEN refuses a creation
+// with O_EXCL. Only a call that creates passes a mode.
+int open_unless_failing(int (*real_open)(const char*, int, ...), const char* path, int flags, va_list arguments)
+{
+    const bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+    const mode_t mode = creates ? static_cast<mode_t>(va_arg(arguments, unsigned)) : 0;
+    if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL) && fails("HEXINIT_FAIL_EXCLUSIVE_OPEN", EACCES))
+        return -1;
+    return real_open(path, flags, mode);
 }
 
 long bytes_read = 0;
@@ -135,13 +154,13 @@ extern "C" int close(int fd)
 extern "C" int ftruncate(int fd, off_t length) noexcept
 {
     static auto* const real_ftruncate = real<int(int, off_t)>("ftruncate");
-    return truncate_fails() ? -1 : real_ftruncate(fd, length);
+    return fails("HEXINIT_FAIL_TRUNCATE", EIO) ? -1 : real_ftruncate(fd, length);
 }
 
 extern "C" int ftruncate64(int fd, off64_t length) noexcept
 {
     static auto* const real_ftruncate64 = real<int(int, off64_t)>("ftruncate64");
-    return truncate_fails() ? -1 : real_ftruncate64(fd, length);
+    return fails("HEXINIT_FAIL_TRUNCATE", EIO) ? -1 : real_ftruncate64(fd, length);
 }
 
 // Both names, as a build with 64-bit file offsets calls fstat64. (The C
@@ -162,4 +181,37 @@ extern "C" int fstat64(int fd, struct stat64* status) noexcept
     if (result == 0)
         report_same_inode(fd, *status);
     return result;
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    static auto* const real_rename = real<int(const char*, const char*)>("rename");
+    return fails("HEXINIT_FAIL_RENAME", EXDEV) ? -1 : real_rename(from, to);
+}
+
+extern "C" int renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned flags) noexcept
+{
+    static auto* const real_renameat2 = real<int(int, const char*, int, const char*, unsigned)>("renameat2");
+    return fails("HEXINIT_FAIL_RENAME", EXDEV) ? -1 : real_renameat2(from_folder, from, to_folder, to, flags);
+}
+
+// Both names of open, as a build with 64-bit file offsets calls open64.
+extern "C" int open(const char* path, int flags, ...)
+{
+    static auto* const real_open = real<int(const char*, int, ...)>("open");
+    va_list arguments;
+    va_start(arguments, flags);
+    const int fd = open_unless_failing(real_open, path, flags, arguments);
+    va_end(arguments);
+    return fd;
+}
+
+extern "C" int open64(const char* path, int flags, ...)
+{
+    static auto* const real_open64 = real<int(const char*, int, ...)>("open64");
+    va_list arguments;
+    va_start(arguments, flags);
+    const int fd = open_unless_failing(real_open64, path, flags, arguments);
+    va_end(arguments);
+    return fd;
 }

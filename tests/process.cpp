@@ -304,6 +304,12 @@ void running_program::close_output()
     descriptor closing(std::exchange(output_, -1));
 }
 
+void running_program::send_signal(int signal)
+{
+    if (pid_ > 0)
+        kill(pid_, signal);
+}
+
 run_result running_program::wait()
 {
     run_result result = wait_until_ended(pid_, time_limit_seconds_);

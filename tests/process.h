@@ -99,6 +99,7 @@ public:
     int output() const { return output_; }  // read end of its standard output
     void close_input();
     void close_output();
+    void send_signal(int signal);  // as a user or a build tool stopping it would
 
     // Waits for the program to end and returns how it ended, with what it
     // wrote on standard error. One still running after the time limit is

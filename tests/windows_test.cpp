@@ -381,4 +381,20 @@ TEST(windows_program, declares_a_long_path_aware_manifest_and_its_version)
         EXPECT_NE(resources.find(expected), std::string::npos) << expected << " is not in:\n" << resources;
 }
 
+// A read that fails after the input is open leaves the output of an earlier
+// run as it was, with nothing beside it. Wine opens /proc/self/mem as a
+// disk file, and reading its start fails.
+TEST_F(windows_build, a_failed_read_leaves_the_old_output)
+{
+    write_file("out.txt", "keep");
+    const run_result result = run({"/proc/self/mem", "out.txt"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.errors.rfind("hexinit: /proc/self/mem: ", 0), 0u) << result.errors;
+    EXPECT_EQ(read_file("out.txt"), "keep");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"out.txt"});
+}
+
 } // namespace

@@ -1,0 +1,355 @@
+// A named output is replaced only by a whole conversion: the text goes into
+// a new file beside it, which takes the output's name once it is complete.
+// After any failure the old output, or none, is left as it was, with no
+// file of the program's own left behind. Where no file can be made beside
+// it, or the output is no regular file, it is written in place.
+#include "injected_failure.h"
+#include "same_text.h"
+#include "text_model.h"
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::set<std::string> names_in(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::string counting_text(std::size_t size)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < size; ++i)
+        bytes.push_back(static_cast<char>(i * 13));
+    return bytes;
+}
+
+// What an earlier build left: longer than the new text, so that any of it
+// left over shows.
+const std::string old_output(40000, 'z');
+
+struct stat status_of(const std::string& path)
+{
+    struct stat status {};
+    EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+// Each failure part-way, in a file in a subfolder: the old output keeps
+// every byte, or no output appears, and the folders hold nothing more.
+TEST_F(injected_failure, a_failed_conversion_leaves_the_old_output_whole)
+{
+    const std::string bytes = counting_text(5000);  // about 30 kB of text
+    write_file("in.bin", bytes);
+    fs::create_directory("sub");
+    const struct {
+        std::string setting;
+        std::string errors;
+    } cases[] = {
+        {"HEXINIT_FAIL_READ_AFTER=0", "hexinit: in.bin: Input/output error\n"},
+        {"HEXINIT_FAIL_READ_AFTER=3000", "hexinit: in.bin: Input/output error\n"},
+        {"HEXINIT_FAIL_WRITE_AFTER=0", "hexinit: sub/out.txt: No space left on device\n"},
+        {"HEXINIT_FAIL_WRITE_AFTER=10000", "hexinit: sub/out.txt: No space left on device\n"},
+        {"HEXINIT_FAIL_CLOSE=1", "hexinit: sub/out.txt: Input/output error\n"},
+        {"HEXINIT_FAIL_RENAME=1", "hexinit: sub/out.txt: Invalid cross-device link\n"},
+    };
+    for (const auto& c : cases) {
+        for (const bool existing : {true, false}) {
+            fs::remove("sub/out.txt");
+            if (existing)
+                write_file("sub/out.txt", old_output);
+            const run_result result = run_failing({c.setting}, {"in.bin", "sub/out.txt"});
+            const std::string context = c.setting + (existing ? ", over an output" : ", no output yet");
+            EXPECT_EQ(result.status, 2) << context;
+            EXPECT_SAME_TEXT(result.output, "") << context;
+            EXPECT_EQ(result.errors, c.errors) << context;
+            EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "sub"})) << context;
+            if (existing) {
+                EXPECT_EQ(names_in("sub"), std::set<std::string>{"out.txt"}) << context;
+                EXPECT_SAME_TEXT(read_file("sub/out.txt"), old_output) << context;
+            } else {
+                EXPECT_EQ(names_in("sub"), std::set<std::string>{}) << context;
+            }
+        }
+    }
+}
+
+// A run stopped part-way, as a build stopped with Ctrl-C is, leaves the old
+// output and nothing beside it; a signal that the program was started with
+// ignored stays ignored. The input is a FIFO, on which the program waits once
+// the new file is made.
+TEST_F(command_line, a_stopped_run_leaves_the_old_output_whole)
+{
+    ASSERT_EQ(mkfifo("in.fifo", 0600), 0);
+    const std::string bytes = counting_text(100);
+    const struct {
+        int signal;
+        bool ignored;
+    } cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGHUP, true}};
+    for (const auto& c : cases) {
+        const std::string context = std::string(strsignal(c.signal)) + (c.ignored ? ", ignored" : "");
+        write_file("out.txt", old_output);
+        run_options options;
+        options.arguments = {"hexinit", "in.fifo", "out.txt"};
+        // The program inherits what this process does with the signal.
+        struct sigaction started_with {};
+        struct sigaction previous {};
+        started_with.sa_handler = c.ignored ? SIG_IGN : SIG_DFL;
+        sigaction(c.signal, &started_with, &previous);
+        running_program running(program(), options);
+        sigaction(c.signal, &previous, nullptr);
+
+        const int writer = open("in.fifo", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        write_all(writer, bytes);
+        for (int waited = 0; names_in(".").size() < 3 && waited < 5000; ++waited)
+            usleep(1000);
+        EXPECT_EQ(names_in(".").size(), 3u) << context << ": no new file beside the output";
+        running.send_signal(c.signal);
+        if (c.ignored)
+            usleep(100000);
+        close(writer);
+        const run_result result = running.wait();
+        EXPECT_EQ(result.signal, c.ignored ? 0 : c.signal) << context;
+        EXPECT_SAME_TEXT(read_file("out.txt"), c.ignored ? model_text(bytes) : old_output) << context;
+        EXPECT_EQ(names_in("."), (std::set<std::string>{"in.fifo", "out.txt"})) << context;
+    }
+}
+
+// A read error that the system gives, not one injected: the output of an
+// earlier run is not replaced by a list of no bytes that would compile.
+TEST_F(command_line, read_error_after_opening_leaves_the_output)
+{
+    write_file("o2", "keep");
+    const run_result result = run({"/proc/self/mem", "o2"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.errors, "hexinit: /proc/self/mem: Input/output error\n");
+    EXPECT_SAME_TEXT(read_file("o2"), "keep");
+    EXPECT_EQ(names_in("."), std::set<std::string>{"o2"});
+}
+
+// The new text arrives as a new file under the old name: a reader that
+// opened the old output before still reads all of the old text. The new file
+// has the old one's permission bits (under umask 022 a new output would be
+// 0644), and, run as root, its owner and group.
+TEST_F(command_line, a_whole_run_replaces_the_output_keeping_its_permissions)
+{
+    const std::string bytes = counting_text(5000);
+    write_file("in.bin", bytes);
+    for (const fs::perms permissions :
+         {fs::perms::owner_read | fs::perms::owner_write,
+          fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_write,
+          static_cast<fs::perms>(0666)}) {
+        const auto context = "permissions " + std::to_string(static_cast<int>(permissions));
+        write_file("out.txt", old_output);
+        fs::permissions("out.txt", permissions);
+        const bool as_root = geteuid() == 0;
+        if (as_root) {
+            ASSERT_EQ(chown("out.txt", 65534, 65534), 0);
+        }
+        const int earlier_reader = open("out.txt", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(earlier_reader, 0);
+
+        const mode_t previous_umask = umask(022);
+        const run_result result = run({"in.bin", "out.txt"});
+        umask(previous_umask);
+        EXPECT_EQ(result.status, 0) << context;
+        EXPECT_EQ(result.errors, "") << context;
+        EXPECT_SAME_TEXT(read_file("out.txt"), model_text(bytes)) << context;
+        EXPECT_EQ(fs::status("out.txt").permissions(), permissions) << context;
+        if (as_root) {
+            EXPECT_EQ(status_of("out.txt").st_uid, 65534u) << context;
+            EXPECT_EQ(status_of("out.txt").st_gid, 65534u) << context;
+        }
+        EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt"})) << context;
+
+        std::string seen(old_output.size() + 1, '\0');
+        EXPECT_EQ(pread(earlier_reader, seen.data(), seen.size(), 0), static_cast<ssize_t>(old_output.size()))
+            << context;
+        seen.resize(old_output.size());
+        EXPECT_SAME_TEXT(seen, old_output) << context;
+        close(earlier_reader);
+    }
+}
+
+// A symbolic link as the output stays, and the file it leads to is
+// replaced, in its own folder: a relative link is read from the link's
+// folder, and one that leads nowhere yet gets its file.
+TEST_F(command_line, a_symbolic_link_as_output_stays_and_its_file_is_replaced)
+{
+    const std::string bytes = counting_text(100);
+    write_file("in.bin", bytes);
+    fs::create_directory("sub");
+    fs::create_symlink("sub/target.txt", "link.txt");
+    fs::create_symlink("target.txt", "sub/inner.txt");
+    fs::create_symlink("link.txt", "chain.txt");
+    fs::create_symlink(folder_ / "sub/target.txt", "absolute.txt");
+    fs::create_symlink("sub/new.txt", "dangling.txt");
+    const std::set<std::string> top = {"in.bin", "sub", "link.txt", "chain.txt", "absolute.txt", "dangling.txt"};
+    const struct {
+        std::string output;
+        std::string file;
+        std::set<std::string> in_sub;
+    } cases[] = {
+        {"link.txt", "sub/target.txt", {"target.txt", "inner.txt"}},
+        {"sub/inner.txt", "sub/target.txt", {"target.txt", "inner.txt"}},
+        {"chain.txt", "sub/target.txt", {"target.txt", "inner.txt"}},
+        {"absolute.txt", "sub/target.txt", {"target.txt", "inner.txt"}},
+        {"dangling.txt", "sub/new.txt", {"target.txt", "inner.txt", "new.txt"}},
+    };
+    for (const auto& c : cases) {
+        write_file("sub/target.txt", old_output);
+        const run_result result = run({"in.bin", c.output});
+        EXPECT_EQ(result.status, 0) << c.output;
+        EXPECT_EQ(result.errors, "") << c.output;
+        EXPECT_SAME_TEXT(read_file(c.file), model_text(bytes)) << c.output;
+        EXPECT_TRUE(fs::is_symlink(c.output)) << c.output;
+        EXPECT_EQ(names_in("."), top) << c.output;
+        EXPECT_EQ(names_in("sub"), c.in_sub) << c.output;
+    }
+    EXPECT_EQ(fs::read_symlink("link.txt"), "sub/target.txt");
+    EXPECT_EQ(fs::read_symlink("sub/inner.txt"), "target.txt");
+    EXPECT_EQ(fs::read_symlink("chain.txt"), "link.txt");
+    EXPECT_EQ(fs::read_symlink("dangling.txt"), "sub/new.txt");
+}
+
+// An output with other names is replaced under the name given: the other
+// names keep the old text, as they do when a compiler or linker replaces
+// its output, so that a tree of hard-linked copies is not changed with it.
+TEST_F(command_line, a_hard_linked_output_is_replaced_under_its_name_only)
+{
+    const std::string bytes = counting_text(100);
+    write_file("in.bin", bytes);
+    write_file("out.txt", old_output);
+    fs::create_hard_link("out.txt", "other.txt");
+    const run_result result = run({"in.bin", "out.txt"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_SAME_TEXT(read_file("out.txt"), model_text(bytes));
+    EXPECT_SAME_TEXT(read_file("other.txt"), old_output);
+    EXPECT_EQ(fs::hard_link_count("other.txt"), 1u);
+    EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt", "other.txt"}));
+}
+
+// Outputs that are no file to replace are written in place: a FIFO, whose
+// reader gets the text and which stays a FIFO, and standard output under
+// another name, still the file that the caller opened.
+TEST_F(command_line, an_output_that_is_no_regular_file_is_written_in_place)
+{
+    const std::string bytes = counting_text(1000);  // text that the FIFO holds whole
+    write_file("in.bin", bytes);
+    ASSERT_EQ(mkfifo("out.fifo", 0600), 0);
+    const int reader = open("out.fifo", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const run_result to_fifo = run({"in.bin", "out.fifo"});
+    std::string text;
+    read_until(reader, text, model_text(bytes).size() + 1, 5);
+    close(reader);
+    EXPECT_EQ(to_fifo.status, 0);
+    EXPECT_EQ(to_fifo.errors, "");
+    EXPECT_SAME_TEXT(text, model_text(bytes));
+    EXPECT_TRUE(fs::is_fifo("out.fifo"));
+    EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.fifo"}));
+
+    write_file("log.txt", old_output);
+    const ino_t inode = status_of("log.txt").st_ino;
+    run_options to_log;
+    to_log.output_file = "log.txt";
+    const run_result to_standard_output = run({"in.bin", "/dev/stdout"}, to_log);
+    EXPECT_EQ(to_standard_output.status, 0);
+    EXPECT_EQ(to_standard_output.errors, "");
+    EXPECT_SAME_TEXT(read_file("log.txt"), model_text(bytes));
+    EXPECT_EQ(status_of("log.txt").st_ino, inode);
+    EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.fifo", "log.txt"}));
+}
+
+// In a folder that cannot be written, an output that can be is written in
+// place (the same file, now holding the text); a new output cannot be made.
+// A link there to a file elsewhere is no such output: the file is replaced
+// in its own folder.
+TEST_F(command_line, in_a_folder_that_cannot_be_written_the_output_is_written_in_place)
+{
+    const std::string bytes = counting_text(100);
+    write_file("in.bin", bytes);
+    fs::create_directory("locked");
+    write_file("locked/out.txt", old_output);
+    write_file("target.txt", old_output);
+    fs::create_symlink("../target.txt", "locked/link.txt");
+    fs::permissions("locked/out.txt", static_cast<fs::perms>(0666));
+    fs::permissions("target.txt", static_cast<fs::perms>(0666));
+    fs::permissions("locked", static_cast<fs::perms>(0555));
+    struct unlocked_at_the_end {
+        ~unlocked_at_the_end() { fs::permissions("locked", fs::perms::owner_all, fs::perm_options::add); }
+    } unlocked;
+    const ino_t inode = status_of("locked/out.txt").st_ino;
+    const ino_t target_inode = status_of("target.txt").st_ino;
+
+    run_options unprivileged;
+    if (!run_unprivileged(unprivileged))
+        GTEST_SKIP() << "running as root, and cannot run the program as an unprivileged user "
+                        "(setpriv missing, or the build folder not readable by others)";
+    const run_result in_place = run({"in.bin", "locked/out.txt"}, unprivileged);
+    EXPECT_EQ(in_place.status, 0);
+    EXPECT_EQ(in_place.errors, "");
+    EXPECT_SAME_TEXT(read_file("locked/out.txt"), model_text(bytes));
+    EXPECT_EQ(status_of("locked/out.txt").st_ino, inode);
+
+    const run_result new_output = run({"in.bin", "locked/new.txt"}, unprivileged);
+    EXPECT_EQ(new_output.status, 2);
+    EXPECT_EQ(new_output.errors, "hexinit: locked/new.txt: Permission denied\n");
+
+    const run_result through_link = run({"in.bin", "locked/link.txt"}, unprivileged);
+    EXPECT_EQ(through_link.status, 0);
+    EXPECT_EQ(through_link.errors, "");
+    EXPECT_SAME_TEXT(read_file("target.txt"), model_text(bytes));
+    EXPECT_NE(status_of("target.txt").st_ino, target_inode);
+    EXPECT_EQ(names_in("locked"), (std::set<std::string>{"out.txt", "link.txt"}));
+    EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "locked", "target.txt"}));
+}
+
+// Written in place, a failed conversion leaves the output empty: a file
+// that no compiler takes for a list, rather than part of one. (The library
+// refuses to make the file beside it, as a folder that cannot be written does.)
+TEST_F(injected_failure, a_failure_in_place_leaves_the_output_empty)
+{
+    write_file("in.bin", counting_text(5000));
+    for (const std::string setting :
+         {"HEXINIT_FAIL_READ_AFTER=3000", "HEXINIT_FAIL_WRITE_AFTER=10000", "HEXINIT_FAIL_CLOSE=1"}) {
+        write_file("out.txt", old_output);
+        const ino_t inode = status_of("out.txt").st_ino;
+        run_options options;
+        options.environment = {"HEXINIT_FAIL_EXCLUSIVE_OPEN=1"};
+        const run_result result = run_failing({setting}, {"in.bin", "out.txt"}, options);
+        EXPECT_EQ(result.status, 2) << setting;
+        EXPECT_NE(result.errors, "") << setting;
+        EXPECT_EQ(status_of("out.txt").st_ino, inode) << setting;
+        EXPECT_SAME_TEXT(read_file("out.txt"), "") << setting;
+        EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt"})) << setting;
+    }
+}
+
+// A run refused before the conversion makes no file at all, and changes none.
+TEST_F(command_line, a_refused_run_makes_no_file)
+{
+    write_file("data.bin", "data");
+    fs::create_symlink("data.bin", "soft.bin");
+    fs::create_hard_link("data.bin", "hard.bin");
+    write_file("out.txt", "keep");
+    const std::set<std::string> before = names_in(".");
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"data.bin", "soft.bin"}, {"data.bin", "hard.bin"}, {"missing.bin", "out.txt"}, {"missing.bin", "new.txt"}}) {
+        EXPECT_EQ(run(arguments).status, 2) << arguments[1];
+        EXPECT_EQ(names_in("."), before) << arguments[1];
+    }
+    EXPECT_SAME_TEXT(read_file("data.bin"), "data");
+    EXPECT_SAME_TEXT(read_file("out.txt"), "keep");
+}
+
+} // namespace
