@@ -241,8 +241,7 @@ TEST_F(command_line, runs_are_bounded_in_time_and_file_size)
     EXPECT_EQ(killed.signal, SIGKILL);
 
     write_file("out.txt", "");
-    run_options to_file;
-    to_file.output_file = "out.txt";
+    const run_options to_file = with_standard_output({output_to::file, "out.txt"});
     const run_result too_large = run({"/dev/zero"}, to_file);
     EXPECT_EQ(too_large.status, 2);
     EXPECT_EQ(too_large.errors, "hexinit: standard output: File too large\n");

@@ -260,8 +260,7 @@ TEST_F(command_line, an_output_that_is_no_regular_file_is_written_in_place)
 
     write_file("log.txt", old_output);
     const ino_t inode = status_of("log.txt").st_ino;
-    run_options to_log;
-    to_log.output_file = "log.txt";
+    const run_options to_log = with_standard_output({output_to::file, "log.txt"});
     const run_result to_standard_output = run({"in.bin", "/dev/stdout"}, to_log);
     EXPECT_EQ(to_standard_output.status, 0);
     EXPECT_EQ(to_standard_output.errors, "");
