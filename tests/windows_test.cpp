@@ -137,10 +137,15 @@ TEST_F(windows_build, help_and_too_many_arguments_print_usage)
     EXPECT_FALSE(fs::exists("b"));
 }
 
+// Failures name each file as it was given, in any script, with CR LF after
+// the message; what would be overwritten is kept.
 TEST_F(windows_build, failures_are_reported_with_status_2)
 {
     write_file("in.bin", "abc");
     write_file("keep.txt", "keep");
+    write_file("Входные данные 😀.bin", "abc");
+    write_file("データ 🎉.txt", "keep");
+    fs::create_directory("папка 日本");
     const struct {
         std::vector<std::string> arguments;
         std::string errors;
@@ -149,14 +154,16 @@ TEST_F(windows_build, failures_are_reported_with_status_2)
         {{"in.bin", "no/such/folder/out.txt"}, "hexinit: no/such/folder/out.txt: No such file or directory\r\n"},
         {{"keep.txt", "keep.txt"}, "hexinit: keep.txt: input and output are the same file\r\n"},
         {{"keep.txt", ".\\keep.txt"}, "hexinit: .\\keep.txt: input and output are the same file\r\n"},
+        {{"ない ファイル 😀.bin", "データ 🎉.txt"}, "hexinit: ない ファイル 😀.bin: No such file or directory\r\n"},
+        {{"Входные данные 😀.bin", "нет папки/出力.inc"}, "hexinit: нет папки/出力.inc: No such file or directory\r\n"},
+        {{"データ 🎉.txt", ".\\データ 🎉.txt"}, "hexinit: .\\データ 🎉.txt: input and output are the same file\r\n"},
+        {{"データ 🎉.txt", "папка 日本\\..\\データ 🎉.txt"},
+         "hexinit: папка 日本\\..\\データ 🎉.txt: input and output are the same file\r\n"},
     };
-    for (const auto& c : cases) {
-        const run_result result = run(c.arguments);
-        EXPECT_EQ(result.status, 2) << c.arguments[0];
-        EXPECT_EQ(result.output, "") << c.arguments[0];
-        EXPECT_EQ(result.errors, c.errors) << c.arguments[0];
-    }
+    for (const auto& c : cases)
+        expect_failure(c.arguments, c.errors);
     EXPECT_EQ(read_file("keep.txt"), "keep");
+    EXPECT_EQ(read_file("データ 🎉.txt"), "keep");
 }
 
 // Names in many scripts, with spaces, as Windows holds them in UTF-16: each
@@ -186,26 +193,6 @@ TEST_F(windows_build, converts_files_named_in_any_script)
         EXPECT_EQ(to_file.errors, "") << name.output;
         EXPECT_SAME_TEXT(read_file(name.output), with_crlf(model_text(bytes))) << name.output;
     }
-}
-
-TEST_F(windows_build, failures_name_files_in_any_script_as_given)
-{
-    write_file("Входные данные 😀.bin", "abc");
-    write_file("データ 🎉.txt", "keep");
-    fs::create_directory("папка 日本");
-    const struct {
-        std::vector<std::string> arguments;
-        std::string errors;
-    } cases[] = {
-        {{"ない ファイル 😀.bin", "データ 🎉.txt"}, "hexinit: ない ファイル 😀.bin: No such file or directory\r\n"},
-        {{"Входные данные 😀.bin", "нет папки/出力.inc"}, "hexinit: нет папки/出力.inc: No such file or directory\r\n"},
-        {{"データ 🎉.txt", ".\\データ 🎉.txt"}, "hexinit: .\\データ 🎉.txt: input and output are the same file\r\n"},
-        {{"データ 🎉.txt", "папка 日本\\..\\データ 🎉.txt"},
-         "hexinit: папка 日本\\..\\データ 🎉.txt: input and output are the same file\r\n"},
-    };
-    for (const auto& c : cases)
-        expect_failure(c.arguments, c.errors);
-    EXPECT_EQ(read_file("データ 🎉.txt"), "keep");
 }
 
 // Wine lets any program use long names; a fixed buffer of MAX_PATH (260)
