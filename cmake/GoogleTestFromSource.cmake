@@ -5,7 +5,7 @@
 set(HEXINIT_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH
   "The GoogleTest sources that find_package(GTest) builds")
 
-function(hexinit_googletest_from_source method package)
+function(_hexinit_googletest_from_source method package)
   if(NOT package STREQUAL "GTest")
     return()
   endif()
@@ -22,4 +22,4 @@ function(hexinit_googletest_from_source method package)
   set(GTest_FOUND TRUE PARENT_SCOPE)
 endfunction()
 
-cmake_language(SET_DEPENDENCY_PROVIDER hexinit_googletest_from_source SUPPORTED_METHODS FIND_PACKAGE)
+cmake_language(SET_DEPENDENCY_PROVIDER _hexinit_googletest_from_source SUPPORTED_METHODS FIND_PACKAGE)

@@ -1,11 +1,11 @@
-# hexinit_link_statically(<target>)
+# _hexinit_link_statically(<target>)
 #
 # Links <target> fully statically where the toolchain can (its C library and
 # C++ runtime have static archives), and otherwise links at least the C++
 # runtime and libgcc statically.
 include(CheckCXXSourceCompiles)
 
-function(hexinit_link_statically target)
+function(_hexinit_link_statically target)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     return()
   endif()

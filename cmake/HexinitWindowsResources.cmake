@@ -1,11 +1,11 @@
-# hexinit_add_windows_resources(<target>)
+# _hexinit_add_windows_resources(<target>)
 #
 # Gives the Windows program <target> its application manifest (long-path
 # aware, Windows 10 and 11) and its version resource, both from the project's
 # version and description. MinGW's windres compiles the manifest into the
 # resources; MSVC's linker embeds a manifest of its own, into which it merges
 # one listed among the sources.
-function(hexinit_add_windows_resources target)
+function(_hexinit_add_windows_resources target)
   # Windows versions have four numbers; those the project leaves out are 0.
   set(numbers "")
   foreach(part MAJOR MINOR PATCH TWEAK)
