@@ -158,6 +158,18 @@ TEST(descriptor_byte_source, failed_read_ends_the_input_and_is_kept)
     EXPECT_EQ(source.wait_and_take(block, sizeof block), 0u);
     EXPECT_EQ(source.error(), EISDIR);
     close(folder);
+
+    // A read that would succeed after the failure is not made: an empty
+    // pipe without waiting fails at once, and bytes sent after it stay unread.
+    pipe_ends empty = make_pipe();
+    ASSERT_EQ(fcntl(empty.read.get(), F_SETFL, O_NONBLOCK), 0);
+    descriptor_byte_source later(empty.read.get(), false);
+    EXPECT_EQ(later.wait_and_take(block, sizeof block), 0u);
+    EXPECT_EQ(later.error(), EAGAIN);
+    ASSERT_EQ(::write(empty.write.get(), "abc", 3), 3);
+    EXPECT_EQ(later.take_ready(block, sizeof block), 0u);
+    EXPECT_EQ(later.wait_and_take(block, sizeof block), 0u);
+    EXPECT_EQ(later.error(), EAGAIN);
 }
 
 TEST(descriptor_text_sink, failed_write_is_kept_and_stops_the_writing)
