@@ -47,7 +47,8 @@ endfunction()
 # <file>=<route>, where <file> is relative to the project's build folder, and
 # fails unless AUTO took <c_route> for the C programs' files (in c/ and
 # same_name/c/) and <cxx_route> for the C++ programs' (in cpp/ and cpp17/),
-# where given.
+# where given. Each reason is "as asked", or names the compiler of the file's
+# language and whether it takes #embed, as the route it gave.
 function(announced_routes log c_route cxx_route routes)
   string(REGEX MATCHALL "hexinit_add_array: [^\n]+" announcements "${log}")
   list(FILTER announcements EXCLUDE REGEX "^hexinit_add_array: LIST runs ")
@@ -61,8 +62,17 @@ function(announced_routes log c_route cxx_route routes)
     set(reason ${CMAKE_MATCH_3})
     list(APPEND found "${file}=${route}")
     set(expected ${c_route})
+    set(language C)
     if(file MATCHES "^cpp(17)?/")
       set(expected ${cxx_route})
+      set(language "C[+][+]")
+    endif()
+    set(verb takes)
+    if(route STREQUAL "LIST")
+      set(verb "does not take")
+    endif()
+    if(NOT reason MATCHES "^(as asked|AUTO: the ${language} compiler, [^,]+ [0-9.]+, ${verb} #embed)$")
+      message(FATAL_ERROR "a reason that does not fit the route and the file's language: ${line}")
     endif()
     if(expected AND reason MATCHES "^AUTO" AND NOT route STREQUAL expected)
       message(FATAL_ERROR "AUTO took ${route}, not ${expected}: ${line}")
