@@ -220,12 +220,18 @@ function(step_rebuilt_hexinit)
   run_programs()
 endfunction()
 
-# A route that does not exist stops the configuration, naming the routes.
+# A route that does not exist stops the configuration, naming the routes;
+# so does a misspelt keyword, with the usage.
 function(step_invalid_route)
   prepare_work()
   configure(${WORK}/invalid log result ${compilers} ${project_options} -DROUNDTRIP_INVALID_ROUTE=SIDEWAYS)
   if(result EQUAL 0 OR NOT log MATCHES "ROUTE is AUTO, LIST or EMBED, not \"SIDEWAYS\"")
     message(FATAL_ERROR "ROUTE SIDEWAYS was not refused clearly:\n${log}")
+  endif()
+  configure(${WORK}/misspelt_keyword log result ${compilers} ${project_options} -DROUNDTRIP_MISSPELT_KEYWORD=ON)
+  string(REGEX REPLACE "\n *" " " message "${log}")
+  if(result EQUAL 0 OR NOT message MATCHES "usage: hexinit_add_array\\(<target> INPUT <file> OUTPUT <name>.inc")
+    message(FATAL_ERROR "the misspelt keyword ROUT was not refused clearly:\n${log}")
   endif()
 endfunction()
 
