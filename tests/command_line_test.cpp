@@ -183,6 +183,8 @@ TEST_F(command_line, failures_are_reported_with_status_2)
     std::vector<failure> cases = {
         {{"/proc/self/mem"}, {}, "hexinit: /proc/self/mem: Input/output error\n", "{\n}\n"},
         {{}, with_standard_input({input_from::closed}), "hexinit: standard input: Bad file descriptor\n", ""},
+        // A directory as standard input is open already: reading it fails, and the list is closed.
+        {{}, with_standard_input({input_from::file, "folder"}), "hexinit: standard input: Is a directory\n", "{\n}\n"},
         {{"in.bin", "no/such/folder/out.txt"}, {}, "hexinit: no/such/folder/out.txt: No such file or directory\n", ""},
         {{"in.bin", "folder"}, {}, "hexinit: folder: Is a directory\n", ""},
         {{"in.bin", "/dev/full"}, {}, "hexinit: /dev/full: No space left on device\n", ""},

@@ -146,6 +146,21 @@ TEST(descriptor_byte_source, reads_a_regular_file_in_whole_blocks)
     std::fclose(file);
 }
 
+// From a pipe with more ready than the block holds, each take fills the
+// block and leaves what stands after it, and the rest for the next take.
+TEST(descriptor_byte_source, takes_no_more_from_a_pipe_than_the_block_holds)
+{
+    const std::string bytes = counting_bytes(100);
+    pipe_ends input = make_pipe();
+    ASSERT_EQ(::write(input.write.get(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    descriptor_byte_source source(input.read.get(), false);
+    std::string block(20, '-');
+    EXPECT_EQ(source.take_ready(&block[0], 10), 10u);
+    EXPECT_EQ(block, bytes.substr(0, 10) + std::string(10, '-'));
+    EXPECT_EQ(source.wait_and_take(&block[0], 10), 10u);
+    EXPECT_EQ(block, bytes.substr(10, 10) + std::string(10, '-'));
+}
+
 TEST(descriptor_byte_source, failed_read_ends_the_input_and_is_kept)
 {
     const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -158,6 +173,18 @@ TEST(descriptor_byte_source, failed_read_ends_the_input_and_is_kept)
     EXPECT_EQ(source.wait_and_take(block, sizeof block), 0u);
     EXPECT_EQ(source.error(), EISDIR);
     close(folder);
+
+    // A read that would succeed after the failure is not made: an empty
+    // pipe without waiting fails at once, and bytes sent after it stay unread.
+    pipe_ends empty = make_pipe();
+    ASSERT_EQ(fcntl(empty.read.get(), F_SETFL, O_NONBLOCK), 0);
+    descriptor_byte_source later(empty.read.get(), false);
+    EXPECT_EQ(later.wait_and_take(block, sizeof block), 0u);
+    EXPECT_EQ(later.error(), EAGAIN);
+    ASSERT_EQ(::write(empty.write.get(), "abc", 3), 3);
+    EXPECT_EQ(later.take_ready(block, sizeof block), 0u);
+    EXPECT_EQ(later.wait_and_take(block, sizeof block), 0u);
+    EXPECT_EQ(later.error(), EAGAIN);
 }
 
 TEST(descriptor_text_sink, failed_write_is_kept_and_stops_the_writing)

@@ -137,6 +137,37 @@ TEST_F(injected_failure, short_writes_are_carried_on_to_the_end)
     }
 }
 
+// Reads and writes that a signal interrupts before they take anything are
+// made again: from a file and a pipe, to a file and a pipe, all of the text
+// and nothing reported.
+TEST_F(injected_failure, interrupted_reads_and_writes_are_made_again)
+{
+    const std::string bytes = counting_bytes(2000);
+    write_file("in.bin", bytes);
+    const run_result to_file = run_failing({"HEXINIT_INTERRUPT=1"}, {"in.bin", "out.txt"});
+    EXPECT_EQ(to_file.status, 0);
+    EXPECT_EQ(to_file.errors, "");
+    EXPECT_SAME_TEXT(read_file("out.txt"), model_text(bytes));
+
+    run_options pipes = with_input(bytes);
+    pipes.standard_output = {output_to::pipe};
+    const run_result through_pipes = run_failing({"HEXINIT_INTERRUPT=1"}, {}, pipes);
+    EXPECT_EQ(through_pipes.status, 0);
+    EXPECT_EQ(through_pipes.errors, "");
+    EXPECT_SAME_TEXT(through_pipes.output, model_text(bytes));
+}
+
+// A write that takes nothing would take nothing again: it is an error, not
+// a reason to try for ever.
+TEST_F(injected_failure, write_that_takes_nothing_is_reported)
+{
+    write_file("in.bin", counting_bytes(30));
+    const run_result result = run_failing({"HEXINIT_WRITES_TAKE_NOTHING=1"}, {"in.bin", "out.txt"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.errors, "hexinit: out.txt: Input/output error\n");
+    EXPECT_SAME_TEXT(read_file("out.txt"), "");
+}
+
 // Files on different devices can have the same inode number: they are not
 // the same file, and the input is converted.
 TEST_F(injected_failure, same_inode_on_another_device_is_another_file)

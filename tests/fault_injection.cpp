@@ -7,6 +7,10 @@
 //   HEXINIT_SHORT_WRITES=N       writes, except to standard error, succeed but
 //                                take only the first 1 to N bytes (varying
 //                                from one write to the next)
+//   HEXINIT_INTERRUPT=1          every other read and write, except to standard
+//                                error, fails with EINTR, as when a signal
+//                                arrives before it takes anything
+//   HEXINIT_WRITES_TAKE_NOTHING=1  writes, except to standard error, return 0
 //   HEXINIT_FAIL_CLOSE=1         closing a descriptor that was written to
 //                                fails with EIO (as a deferred write error does)
 //   HEXINIT_FAIL_TRUNCATE=1      emptying a file with ftruncate fails with EIO
@@ -103,6 +107,18 @@ int open_unless_failing(int (*real_open)(const char*, int, ...), const char* pat
     return real_open(path, flags, mode);
 }
 
+// True, with errno set to EINTR, at every other call when HEXINIT_INTERRUPT
+// asks for it: the call made again after one that was interrupted succeeds.
+bool interrupted()
+{
+    static const bool interrupt = limit_from("HEXINIT_INTERRUPT") > 0;
+    static bool this_one = false;
+    this_one = interrupt && !this_one;
+    if (this_one)
+        errno = EINTR;
+    return this_one;
+}
+
 long bytes_read = 0;
 long bytes_written = 0;
 bool written_to[1024] = {};
@@ -113,7 +129,7 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size)
 {
     static auto* const real_read = real<ssize_t(int, void*, size_t)>("read");
     static const long limit = limit_from("HEXINIT_FAIL_READ_AFTER");
-    if (!within_limit(limit, bytes_read, size, EIO))
+    if (!within_limit(limit, bytes_read, size, EIO) || interrupted())
         return -1;
     const ssize_t got = real_read(fd, buffer, size);
     if (got > 0)
@@ -126,10 +142,13 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t size)
     static auto* const real_write = real<ssize_t(int, const void*, size_t)>("write");
     static const long limit = limit_from("HEXINIT_FAIL_WRITE_AFTER");
     static const long largest_write = limit_from("HEXINIT_SHORT_WRITES");
+    static const bool take_nothing = limit_from("HEXINIT_WRITES_TAKE_NOTHING") > 0;
     if (fd == STDERR_FILENO)
         return real_write(fd, buffer, size);
-    if (!within_limit(limit, bytes_written, size, ENOSPC))
+    if (!within_limit(limit, bytes_written, size, ENOSPC) || interrupted())
         return -1;
+    if (take_nothing)
+        return 0;
     const ssize_t put = real_write(fd, buffer, short_write_size(largest_write, size));
     if (put > 0) {
         bytes_written += put;

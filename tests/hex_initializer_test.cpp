@@ -183,6 +183,7 @@ TEST(hex_initializer, sizes_the_input_block_to_the_input)
         {largest_input_block - 1, largest_input_block},
         {largest_input_block, largest_input_block},
         {largest_input_block + 1, largest_input_block},
+        {(1ULL << 32) + 1, largest_input_block},  // 1 if the size were cut to 32 bits
         {1ULL << 40, largest_input_block},
     };
     for (const auto& c : cases)
@@ -254,6 +255,15 @@ TEST(hex_initializer, failed_source_gives_an_empty_list)
     std::ostringstream sink;
     EXPECT_EQ(&write_hex_initializer(source, sink), &sink);
     EXPECT_EQ(sink.str(), "{\n}\n");
+
+    // A source already at its end gives none either, and is left failed, as
+    // a read from it would leave it.
+    std::istringstream ended("abc");
+    ended.setstate(std::ios::eofbit);
+    std::ostringstream empty_list;
+    write_hex_initializer(ended, empty_list);
+    EXPECT_EQ(empty_list.str(), "{\n}\n");
+    EXPECT_TRUE(ended.eof() && ended.fail() && !ended.bad());
 }
 
 TEST(hex_initializer, read_error_ends_the_list_and_leaves_the_source_bad)

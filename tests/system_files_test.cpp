@@ -19,10 +19,12 @@ TEST(wtf8, keeps_every_utf16_name_both_ways)
         {u"", ""},
         {u"plain name.bin", "plain name.bin"},
         // The last code point of each length of encoding, and the first of the next.
-        {u"\u007f\u0080\u07ff\u0800\uffff", "\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf"},
+        {u"\u007f\u0080\u07ff\u0800\uffff\U00010000",
+         "\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf0\x90\x80\x80"},
         {u"日本語 ф", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xd1\x84"},
         // A surrogate pair is one code point of four bytes.
         {u"\U0001F600", "\xf0\x9f\x98\x80"},
+        {u"\U00020BB7", "\xf0\xa0\xae\xb7"},  // past U+1FFFF: all six bits of the second byte
         {u"\U0010FFFF", "\xf4\x8f\xbf\xbf"},
         // Half of a pair, alone, is the three bytes of its code point.
         {std::u16string{0xD800}, "\xed\xa0\x80"},

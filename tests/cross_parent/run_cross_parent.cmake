@@ -13,9 +13,12 @@
 # (package_in_root), or hexinit's source folder added as a subdirectory
 # (subdirectory), which in a cross build runs one built for the build
 # machine in a build of its own (nested), found on the build machine (found)
-# or named by HEXINIT_EXECUTABLE (named). The arrays are read back out of
-# the compiled object with objcopy; the program that compares them with
-# their files runs natively and, for aarch64, under EMULATOR.
+# or named by HEXINIT_EXECUTABLE (named); for aarch64, the nested one is
+# configured in the environment of a cross build (CXX, CXXFLAGS, LDFLAGS and
+# CMAKE_TOOLCHAIN_FILE for the target), which it must not take. The arrays
+# are read back out of the compiled object with objcopy; the program that
+# compares them with their files runs natively and, for aarch64, under
+# EMULATOR.
 # rebuilt_hexinit, after build, makes the hexinit that the lists come from
 # newer: each is converted again. changed_hexinit_source, after build with a
 # nested hexinit, changes a source of hexinit (in a copy of its source folder
@@ -60,6 +63,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 ")
+  if(KIND STREQUAL "aarch64")
+    # Named for the nested build to ignore: the project itself is C only.
+    file(APPEND ${path} "set(CMAKE_CXX_COMPILER ${cross_cxx})\n")
+  endif()
   if(KIND STREQUAL "bare_metal")
     # There is no program to link without a board's startup code.
     file(APPEND ${path} "set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)\n")
@@ -163,6 +170,12 @@ function(step_build)
   if(HEXINIT STREQUAL "nested")
     # A hexinit installed on this machine is not found.
     list(APPEND options -DCMAKE_FIND_USE_SYSTEM_ENVIRONMENT_PATH=OFF -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF)
+    if(KIND STREQUAL "aarch64")
+      # The environment a cross build is often run in, for the target's
+      # compilers: the build for the build machine must take none of it.
+      list(APPEND environment CXX=${cross_cxx} CFLAGS=-march=armv8-a CXXFLAGS=-march=armv8-a
+        LDFLAGS=-Wl,-m,aarch64linux CMAKE_TOOLCHAIN_FILE=${toolchain})
+    endif()
   elseif(HEXINIT STREQUAL "found")
     list(APPEND options -DCMAKE_PROGRAM_PATH=${WORK}/prefix/bin)
   elseif(HEXINIT STREQUAL "named")
@@ -225,5 +238,6 @@ set(toolchain ${WORK}/toolchain.cmake)
 get_filename_component(compiler_name ${C_COMPILER} NAME)
 get_filename_component(compiler_folder ${C_COMPILER} DIRECTORY)
 string(REGEX REPLACE "-gcc$" "" triple ${compiler_name})
+string(REGEX REPLACE "gcc$" "g++" cross_cxx ${C_COMPILER})
 get_filename_component(root "${compiler_folder}/../${triple}" ABSOLUTE)
 cmake_language(CALL step_${STEP})

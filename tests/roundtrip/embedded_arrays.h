@@ -34,12 +34,18 @@ static const unsigned char empty_by_list[] =
 static const unsigned char every_byte_by_list[] =
 #include "every_byte_list.inc"
 ;
+static const unsigned char jpeg_start_by_list[] =
+#include "jpeg_start_list.inc"
+;
 #ifdef ROUNDTRIP_EMBED
 static const unsigned char empty_by_embed[] =
 #include "empty_embed.inc"
 ;
 static const unsigned char every_byte_by_embed[] =
 #include "every_byte_embed.inc"
+;
+static const unsigned char jpeg_start_by_embed[] =
+#include "jpeg_start_embed.inc"
 ;
 #endif
 
@@ -58,9 +64,11 @@ static const struct embedded_array embedded_arrays[] = {
     {RANDOM_FILE, random_bytes, sizeof random_bytes},
     {DATA_FOLDER "/empty.bin", empty_by_list, sizeof empty_by_list},
     {DATA_FOLDER "/every_byte.bin", every_byte_by_list, sizeof every_byte_by_list},
+    {DATA_FOLDER "/jpeg_start.bin", jpeg_start_by_list, sizeof jpeg_start_by_list},
 #ifdef ROUNDTRIP_EMBED
     {DATA_FOLDER "/empty.bin", empty_by_embed, sizeof empty_by_embed},
     {DATA_FOLDER "/every_byte.bin", every_byte_by_embed, sizeof every_byte_by_embed},
+    {DATA_FOLDER "/jpeg_start.bin", jpeg_start_by_embed, sizeof jpeg_start_by_embed},
 #endif
 };
 

@@ -29,7 +29,8 @@ endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
 
 function(run_programs)
-  foreach(program roundtrip_c roundtrip_cpp roundtrip_cpp17 same_name/roundtrip_same_name)
+  foreach(program roundtrip_c roundtrip_cpp roundtrip_cpp17 same_name/roundtrip_same_name
+                  same_name/roundtrip_sign_conversion)
     run(${project}/${program})
   endforeach()
 endfunction()
@@ -47,7 +48,10 @@ endfunction()
 # <file>=<route>, where <file> is relative to the project's build folder, and
 # fails unless AUTO took <c_route> for the C programs' files (in c/ and
 # same_name/c/) and <cxx_route> for the C++ programs' (in cpp/ and cpp17/),
-# where given.
+# where given, and LIST for the program whose options stop #embed (in
+# same_name/sign_conversion/). Each reason is "as asked", or names the
+# compiler of the file's language and whether it takes #embed, as the route
+# it gave.
 function(announced_routes log c_route cxx_route routes)
   string(REGEX MATCHALL "hexinit_add_array: [^\n]+" announcements "${log}")
   list(FILTER announcements EXCLUDE REGEX "^hexinit_add_array: LIST runs ")
@@ -61,8 +65,19 @@ function(announced_routes log c_route cxx_route routes)
     set(reason ${CMAKE_MATCH_3})
     list(APPEND found "${file}=${route}")
     set(expected ${c_route})
+    set(language C)
     if(file MATCHES "^cpp(17)?/")
       set(expected ${cxx_route})
+      set(language "C[+][+]")
+    elseif(file MATCHES "^same_name/sign_conversion/")
+      set(expected LIST)
+    endif()
+    set(verb takes)
+    if(route STREQUAL "LIST")
+      set(verb "does not take")
+    endif()
+    if(NOT reason MATCHES "^(as asked|AUTO: the ${language} compiler, [^,]+ [0-9.]+, ${verb} #embed)$")
+      message(FATAL_ERROR "a reason that does not fit the route and the file's language: ${line}")
     endif()
     if(expected AND reason MATCHES "^AUTO" AND NOT route STREQUAL expected)
       message(FATAL_ERROR "AUTO took ${route}, not ${expected}: ${line}")
@@ -78,7 +93,7 @@ endfunction()
 # of its route: #embed of its copy, or hexinit's list.
 function(check_routes routes)
   file(GLOB_RECURSE written RELATIVE ${project} ${project}/c/*.inc ${project}/cpp/*.inc
-       ${project}/cpp17/*.inc ${project}/same_name/c/*.inc)
+       ${project}/cpp17/*.inc ${project}/same_name/c/*.inc ${project}/same_name/sign_conversion/*.inc)
   list(LENGTH written count)
   list(LENGTH routes announced)
   if(NOT count EQUAL announced)
@@ -189,7 +204,7 @@ function(step_rebuilt_hexinit)
     message(FATAL_ERROR "a rebuilt hexinit is checked where the project builds it, as a subdirectory")
   endif()
   file(GLOB_RECURSE lists RELATIVE ${project} ${project}/c/*.inc ${project}/cpp/*.inc ${project}/cpp17/*.inc
-       ${project}/same_name/c/*.inc)
+       ${project}/same_name/c/*.inc ${project}/same_name/sign_conversion/*.inc)
   list(FILTER lists EXCLUDE REGEX "_embed[.]inc$")
   # The file system's times may be coarse: the program is made newer than
   # any list by more than their step.
@@ -205,12 +220,18 @@ function(step_rebuilt_hexinit)
   run_programs()
 endfunction()
 
-# A route that does not exist stops the configuration, naming the routes.
+# A route that does not exist stops the configuration, naming the routes;
+# so does a misspelt keyword, with the usage.
 function(step_invalid_route)
   prepare_work()
   configure(${WORK}/invalid log result ${compilers} ${project_options} -DROUNDTRIP_INVALID_ROUTE=SIDEWAYS)
   if(result EQUAL 0 OR NOT log MATCHES "ROUTE is AUTO, LIST or EMBED, not \"SIDEWAYS\"")
     message(FATAL_ERROR "ROUTE SIDEWAYS was not refused clearly:\n${log}")
+  endif()
+  configure(${WORK}/misspelt_keyword log result ${compilers} ${project_options} -DROUNDTRIP_MISSPELT_KEYWORD=ON)
+  string(REGEX REPLACE "\n *" " " message "${log}")
+  if(result EQUAL 0 OR NOT message MATCHES "usage: hexinit_add_array\\(<target> INPUT <file> OUTPUT <name>.inc")
+    message(FATAL_ERROR "the misspelt keyword ROUT was not refused clearly:\n${log}")
   endif()
 endfunction()
 
