@@ -3,11 +3,14 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <string>
 
 // The platform's part of replacing an output, for open_output_file and
 // finish_output_file below.
 static std::string followed_links(const char* path);
 static int make_file_beside(const std::string& file, const file_facts* replaced, std::string& name);
+static int make_unnamed_file_beside(const std::string& file, int& second_descriptor);
+static bool link_file(int fd, const std::string& name);
 static int create_output_file(const char* path);
 static bool truncate_to_nothing(int fd);
 static void empty_file(const std::string& path);
@@ -187,6 +190,19 @@ static int make_file_beside(const std::string& file, const file_facts* replaced,
             return errno == 0 ? fd : -1;
     }
     return -1;
+}
+
+// Windows makes no unnamed files: every new file beside an output is named.
+static int make_unnamed_file_beside(const std::string&, int&)
+{
+    errno = ENOTSUP;
+    return -1;
+}
+
+static bool link_file(int, const std::string&)
+{
+    errno = ENOTSUP;
+    return false;
 }
 
 static void empty_file(const std::string& path)
@@ -411,6 +427,57 @@ static int make_file_beside(const std::string& file, const file_facts* replaced,
     return fd;
 }
 
+// A new output is made as a file without a name in its folder (O_TMPFILE),
+// where the file system can, and linked in under the output's name once the
+// text is whole: that costs the file system less than a second name and a
+// rename, and a run that stops, however it stops, leaves nothing of it. The
+// link is made through /proc from a second descriptor, as the first is
+// closed before, for the errors that file systems report at the close.
+static int make_unnamed_file_beside(const std::string& file, int& second_descriptor)
+{
+#ifdef O_TMPFILE
+    const std::size_t folder_end = file.rfind('/');
+    const std::string folder = folder_end == std::string::npos ? "." : file.substr(0, folder_end + 1);
+    if (access("/proc/self/fd", X_OK) != 0)
+        return -1;
+    const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    second_descriptor = fd >= 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    if (fd >= 0 && second_descriptor < 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+#else
+    (void)file;
+    (void)second_descriptor;
+    errno = ENOTSUP;
+    return -1;
+#endif
+}
+
+// Gives the file open as `fd`, which has no name, the name `name`. Where a
+// file of that name has appeared since the run began (another run making
+// the same output), the file is linked under a new name beside it, which is
+// then renamed over it.
+static bool link_file(int fd, const std::string& name)
+{
+    const std::string open_file = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    for (int attempt = 0; errno == EEXIST && attempt < names_to_try; ++attempt) {
+        const std::string beside = name_beside(name, static_cast<unsigned long long>(getpid()), attempt);
+        if (linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, beside.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            continue;
+        if (rename(beside.c_str(), name.c_str()) == 0)
+            return true;
+        const int error = errno;
+        unlink(beside.c_str());
+        errno = error;
+        return false;
+    }
+    return false;
+}
+
 static void empty_file(const std::string& path)
 {
     (void)!truncate(path.c_str(), 0);
@@ -573,6 +640,13 @@ bool open_output_file(const char* path, output_file& output)
                                           : output.facts.kind == file_kind::regular && !is_standard_stream(output.facts);
     if (replaceable) {
         output.replaced = followed_links(path);
+        const int unnamed = existing < 0 ? make_unnamed_file_beside(output.replaced, output.link_from) : -1;
+        if (unnamed >= 0) {
+            output.fd = unnamed;
+            output.facts = file_facts{};
+            output.facts.kind = file_kind::regular;
+            return true;
+        }
         const int fd = make_file_beside(output.replaced, existing >= 0 ? &output.facts : nullptr, output.temporary);
         if (fd >= 0) {
             if (existing >= 0)
@@ -601,6 +675,14 @@ bool open_output_file(const char* path, output_file& output)
 
 bool finish_output_file(output_file& output, bool whole)
 {
+    if (output.link_from >= 0) {
+        const bool closed = close_file(output.fd);
+        const bool linked = closed && whole && link_file(output.link_from, output.replaced);
+        const int error = errno;
+        close_file(output.link_from);
+        errno = error;
+        return whole ? linked : closed;
+    }
     if (output.temporary.empty()) {
         if (!whole && output.empty_after_failure)
             truncate_to_nothing(output.fd);

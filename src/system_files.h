@@ -95,6 +95,7 @@ struct output_file {
     int fd = -1;
     file_facts facts;       // of the file written
     std::string temporary;  // the new file, or empty when written in place
+    int link_from = -1;     // or a second descriptor of the new file, which has no name
     std::string replaced;   // the output, its symbolic links followed
     bool replaces_a_file = false;      // the output existed when the new file was made
     bool empty_after_failure = false;  // a named regular file written in place

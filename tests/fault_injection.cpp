@@ -14,11 +14,12 @@
 //   HEXINIT_FAIL_CLOSE=1         closing a descriptor that was written to
 //                                fails with EIO (as a deferred write error does)
 //   HEXINIT_FAIL_TRUNCATE=1      emptying a file with ftruncate fails with EIO
-//   HEXINIT_FAIL_RENAME=1        renaming a file (rename, renameat2) fails with
-//                                EXDEV, as across file systems; the files stay
-//                                as they were
-//   HEXINIT_FAIL_EXCLUSIVE_OPEN=1  creating a file with O_EXCL fails with
-//                                EACCES, as in a folder that cannot be written
+//   HEXINIT_FAIL_RENAME=1        renaming or linking a file (rename, renameat2,
+//                                linkat) fails with EXDEV, as across file
+//                                systems; the files stay as they were
+//   HEXINIT_FAIL_EXCLUSIVE_OPEN=1  creating a file with O_EXCL, or one without a
+//                                name (O_TMPFILE), fails with EACCES, as in a
+//                                folder that cannot be written
 //   HEXINIT_SAME_INODE=N         fstat reports inode N for every regular file,
 //                                and a device of its own for each descriptor,
 //                                as files on different file systems can share
@@ -97,12 +98,14 @@ bool fails(const char* name, int error)
 }
 
 // Opens as asked, unless HEXINIT_FAIL_EXCLUSIVE_OPEN refuses a creation
-// with O_EXCL. Only a call that creates passes a mode.
+// with O_EXCL or of a file without a name (O_TMPFILE). Only a call that
+// creates passes a mode.
 int open_unless_failing(int (*real_open)(const char*, int, ...), const char* path, int flags, va_list arguments)
 {
     const bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
     const mode_t mode = creates ? static_cast<mode_t>(va_arg(arguments, unsigned)) : 0;
-    if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL) && fails("HEXINIT_FAIL_EXCLUSIVE_OPEN", EACCES))
+    const bool exclusive = (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL) || (flags & O_TMPFILE) == O_TMPFILE;
+    if (exclusive && fails("HEXINIT_FAIL_EXCLUSIVE_OPEN", EACCES))
         return -1;
     return real_open(path, flags, mode);
 }
@@ -212,6 +215,13 @@ extern "C" int renameat2(int from_folder, const char* from, int to_folder, const
 {
     static auto* const real_renameat2 = real<int(int, const char*, int, const char*, unsigned)>("renameat2");
     return fails("HEXINIT_FAIL_RENAME", EXDEV) ? -1 : real_renameat2(from_folder, from, to_folder, to, flags);
+}
+
+// Giving a file without a name its name is the rename of a new output.
+extern "C" int linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) noexcept
+{
+    static auto* const real_linkat = real<int(int, const char*, int, const char*, int)>("linkat");
+    return fails("HEXINIT_FAIL_RENAME", EXDEV) ? -1 : real_linkat(from_folder, from, to_folder, to, flags);
 }
 
 // Both names of open, as a build with 64-bit file offsets calls open64.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <set>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,6 +123,34 @@ TEST_F(command_line, a_stopped_run_leaves_the_old_output_whole)
         EXPECT_SAME_TEXT(read_file("out.txt"), c.ignored ? model_text(bytes) : old_output) << context;
         EXPECT_EQ(names_in("."), (std::set<std::string>{"in.fifo", "out.txt"})) << context;
     }
+}
+
+// An output that something else makes while the program converts (as two
+// rules of a build that make one file would) is replaced by the whole text
+// all the same. The input is a FIFO: once the program has read what was
+// written to it, it has looked for the output and found none.
+TEST_F(command_line, an_output_made_during_the_run_is_replaced_whole)
+{
+    ASSERT_EQ(mkfifo("in.fifo", 0600), 0);
+    const std::string bytes = counting_text(100);
+    run_options options;
+    options.arguments = {"hexinit", "in.fifo", "out.txt"};
+    running_program running(program(), options);
+    const int writer = open("in.fifo", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    write_all(writer, bytes);
+    int unread = 1;
+    for (int waited = 0; unread > 0 && waited < 5000; ++waited) {
+        ASSERT_EQ(ioctl(writer, FIONREAD, &unread), 0);
+        usleep(1000);
+    }
+    write_file("out.txt", old_output);
+    close(writer);
+    const run_result result = running.wait();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_SAME_TEXT(read_file("out.txt"), model_text(bytes));
+    EXPECT_EQ(names_in("."), (std::set<std::string>{"in.fifo", "out.txt"}));
 }
 
 // A read error that the system gives, not one injected: the output of an
