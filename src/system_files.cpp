@@ -26,12 +26,19 @@ constexpr const char* path_separators = "/\\:";
 constexpr const char* path_separators = "/";
 #endif
 
+// The folder part of `file`, with its last separator: empty for a name in
+// the working folder.
+static std::string folder_of(const std::string& file)
+{
+    return file.substr(0, file.find_last_of(path_separators) + 1);
+}
+
 // A name for a new file beside `file`, in its folder: hidden, with the file's
 // own name in it and six characters that differ from one process and one try
 // to the next.
 static std::string name_beside(const std::string& file, unsigned long long process, int attempt)
 {
-    const std::size_t folder_end = file.find_last_of(path_separators) + 1;
+    const std::size_t folder_end = folder_of(file).size();
     const auto time = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     unsigned long long value = process * 0x9e3779b97f4a7c15ULL + time + static_cast<unsigned long long>(attempt);
     value ^= value >> 31;
@@ -359,8 +366,7 @@ static std::string followed_links(const char* path)
         if (size <= 0 || static_cast<std::size_t>(size) == sizeof target)
             break;
         // A relative link leads on from the link's own folder.
-        const std::string folder = target[0] == '/' ? std::string() : file.substr(0, file.rfind('/') + 1);
-        file = folder + std::string(target, static_cast<std::size_t>(size));
+        file = (target[0] == '/' ? std::string() : folder_of(file)) + std::string(target, static_cast<std::size_t>(size));
     }
     return file;
 }
@@ -436,8 +442,7 @@ static int make_file_beside(const std::string& file, const file_facts* replaced,
 static int make_unnamed_file_beside(const std::string& file, int& second_descriptor)
 {
 #ifdef O_TMPFILE
-    const std::size_t folder_end = file.rfind('/');
-    const std::string folder = folder_end == std::string::npos ? "." : file.substr(0, folder_end + 1);
+    const std::string folder = file.find('/') == std::string::npos ? "." : folder_of(file);
     if (access("/proc/self/fd", X_OK) != 0)
         return -1;
     const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -640,14 +645,11 @@ bool open_output_file(const char* path, output_file& output)
                                           : output.facts.kind == file_kind::regular && !is_standard_stream(output.facts);
     if (replaceable) {
         output.replaced = followed_links(path);
-        const int unnamed = existing < 0 ? make_unnamed_file_beside(output.replaced, output.link_from) : -1;
-        if (unnamed >= 0) {
-            output.fd = unnamed;
-            output.facts = file_facts{};
-            output.facts.kind = file_kind::regular;
-            return true;
-        }
-        const int fd = make_file_beside(output.replaced, existing >= 0 ? &output.facts : nullptr, output.temporary);
+        // A new output is made without a name where the system can, else
+        // under a name of its own beside the output, as one that replaces a file is.
+        int fd = existing < 0 ? make_unnamed_file_beside(output.replaced, output.link_from) : -1;
+        if (fd < 0)
+            fd = make_file_beside(output.replaced, existing >= 0 ? &output.facts : nullptr, output.temporary);
         if (fd >= 0) {
             if (existing >= 0)
                 close_file(existing);
