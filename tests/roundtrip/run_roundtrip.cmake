@@ -220,6 +220,17 @@ function(step_rebuilt_hexinit)
   run_programs()
 endfunction()
 
+# Fails unless configuring the project into <folder> with <option> fails,
+# with a message (its lines joined, as CMake wraps them) that matches
+# <pattern>; <what> names the mistake in the failure.
+function(expect_refused folder option pattern what)
+  configure(${folder} log result ${compilers} ${project_options} ${option})
+  string(REGEX REPLACE "\n *" " " message "${log}")
+  if(result EQUAL 0 OR NOT message MATCHES "${pattern}")
+    message(FATAL_ERROR "${what} was not refused clearly:\n${log}")
+  endif()
+endfunction()
+
 # A route that does not exist stops the configuration, naming the routes;
 # so does a misspelt keyword, with the usage.
 function(step_invalid_route)
@@ -228,22 +239,16 @@ function(step_invalid_route)
   if(result EQUAL 0 OR NOT log MATCHES "ROUTE is AUTO, LIST or EMBED, not \"SIDEWAYS\"")
     message(FATAL_ERROR "ROUTE SIDEWAYS was not refused clearly:\n${log}")
   endif()
-  configure(${WORK}/misspelt_keyword log result ${compilers} ${project_options} -DROUNDTRIP_MISSPELT_KEYWORD=ON)
-  string(REGEX REPLACE "\n *" " " message "${log}")
-  if(result EQUAL 0 OR NOT message MATCHES "usage: hexinit_add_array\\(<target> INPUT <file> OUTPUT <name>.inc")
-    message(FATAL_ERROR "the misspelt keyword ROUT was not refused clearly:\n${log}")
-  endif()
+  expect_refused(${WORK}/misspelt_keyword -DROUNDTRIP_MISSPELT_KEYWORD=ON
+    "usage: hexinit_add_array\\(<target> INPUT <file> OUTPUT <name>.inc" "the misspelt keyword ROUT")
 endfunction()
 
 # An INPUT that does not exist, and that no rule makes, stops the
 # configuration, naming the call, its target and the path.
 function(step_misspelt_input)
   prepare_work()
-  configure(${WORK}/misspelt log result ${compilers} ${project_options} -DROUNDTRIP_MISSPELT_INPUT=ON)
-  string(REGEX REPLACE "\n *" " " message "${log}")
-  if(result EQUAL 0 OR NOT message MATCHES "hexinit_add_array\\(roundtrip_c\\)[^\n]*INPUT ${data}/one_bite.bin does not exist")
-    message(FATAL_ERROR "the misspelt INPUT was not refused clearly:\n${log}")
-  endif()
+  expect_refused(${WORK}/misspelt -DROUNDTRIP_MISSPELT_INPUT=ON
+    "hexinit_add_array\\(roundtrip_c\\)[^\n]*INPUT ${data}/one_bite.bin does not exist" "the misspelt INPUT")
 endfunction()
 
 # AUTO lists for the language whose compiler has no #embed; the other
