@@ -1,5 +1,8 @@
+#include "console_text.h"
 #include "descriptor_io.h"
 #include "hex_initializer.h"
+#include "output_file.h"
+#include "program_arguments.h"
 #include "system_files.h"
 
 #include <cerrno>
@@ -56,7 +59,7 @@ int print_usage(const std::string& program_name, int status)
 int output_error(const descriptor_text_sink& sink, output_file& output, bool whole)
 {
     const int write_error = sink.error();
-    const bool finished = finish_output_file(output, whole && write_error == 0);
+    const bool finished = whole && write_error == 0 ? output.commit() : output.abandon();
     return write_error != 0 ? write_error : finished ? 0 : errno;
 }
 
@@ -81,22 +84,14 @@ int convert(const char* input_path, const char* output_path)
     // any output is made.
     if (input_path != nullptr && input_file->kind == file_kind::directory)
         return fail(input_name, EISDIR);
-    // A named output may not exist yet. Nothing is made or emptied before it
-    // is known not to be the input.
-    output_file output;
-    output.fd = output_path != nullptr ? open_existing_output(output_path) : standard_output();
-    const std::optional<file_facts> existing = output.fd >= 0 ? describe_file(output.fd) : std::nullopt;
-    if (output.fd >= 0 ? !existing : output_path == nullptr || errno != ENOENT)
-        return fail(output_name, errno);
-    if (existing && same_file(*input_file, *existing))
-        return fail(output_name, "input and output are the same file");
-    // Standard output is written as the caller opened it, appending to a file included.
-    output.facts = existing.value_or(file_facts{});
-    if (output_path != nullptr && !open_output_file(output_path, output))
-        return fail(output_name, errno);
+    int error = 0;
+    std::optional<output_file> output = open_output(output_path, *input_file, error);
+    if (!output)
+        return error == output_is_the_input ? fail(output_name, "input and output are the same file")
+                                            : fail(output_name, error);
 
     descriptor_byte_source source(input, input_file->kind == file_kind::regular);
-    descriptor_text_sink sink(output.fd, prepare_output(output.fd, output.facts), lines_end_with_crlf);
+    descriptor_text_sink sink(output->descriptor(), output->largest_write(), lines_end_with_crlf);
     write_hex_initializer(source, sink, fastest_line_encoder(), input_block_for(input_file->size));
 
     int status = 0;
@@ -105,8 +100,8 @@ int convert(const char* input_path, const char* output_path)
     if (input_path != nullptr)
         close_file(input);
     // The output is replaced last of all.
-    if (const int error = output_error(sink, output, source.error() == 0); error != 0)
-        status = fail(output_name, error);
+    if (const int output_failure = output_error(sink, *output, source.error() == 0); output_failure != 0)
+        status = fail(output_name, output_failure);
     return status;
 }
 

@@ -2,15 +2,15 @@
 #define HEXINIT_SYSTEM_FILES_H
 
 // The few operating-system file services the program needs, over plain file
-// descriptors. Failing calls return -1 (or false, or nothing) and leave the
+// descriptors, each system's in a file of its own (system_files_posix.cpp,
+// system_files_windows.cpp). Names are bytes as given; on Windows WTF-8 (see
+// wtf8.h). Failing calls return -1 (or false, or nothing) and leave the
 // reason in errno.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
-#include <vector>
 
 // Whether text on this system ends its lines with CR LF. The program then
 // writes its output in binary mode and puts in the carriage returns itself,
@@ -21,30 +21,15 @@ constexpr bool lines_end_with_crlf = true;
 constexpr bool lines_end_with_crlf = false;
 #endif
 
-// The characters of the arguments that the program's entry takes: on
-// Windows those of UTF-16, as the system holds them (its entry is wmain).
-#ifdef _WIN32
-using argument_char = wchar_t;
-#else
-using argument_char = char;
-#endif
-
-// The program's arguments, entry 0 the name it was started by. On Windows
-// they are kept in WTF-8 (see wtf8.h), in which the functions below take
-// names; elsewhere they are the bytes as given.
-std::vector<std::string> program_arguments(int argc, argument_char* argv[]);
-
-// Writes text to standard output or standard error. On Windows a console is
-// written through its wide output, so that every name shows as typed; a file
-// or a pipe is given the UTF-8, in text mode (CR LF).
-bool write_text(std::FILE* stream, const std::string& text);
-
 // Opens a file for reading raw bytes.
 int open_input_file(const char* path);
 
 // Opens the file that a named output already is, for writing (in binary
 // mode), neither creating nor emptying it: -1 with ENOENT where there is none.
 int open_existing_output(const char* path);
+
+// Opens a named output in place, creating it where there is none.
+int create_output_file(const char* path);
 
 // Standard input switched to raw bytes, and standard output to binary mode,
 // as descriptors; -1 with EBADF when the stream is closed.
@@ -85,34 +70,6 @@ std::optional<file_facts> describe_file(int fd);
 // terminal or the null device).
 bool same_file(const file_facts& first, const file_facts& second);
 
-// A named output as the conversion writes it. A regular file, or one not made
-// yet, is written as a new file beside it, which takes its place once the
-// text is whole: no reader ever finds part of a list there. Any other output
-// (a FIFO, a device, standard output under another name), and one beside
-// which no file can be made, is written in place. Standard output is one
-// written in place and not emptied.
-struct output_file {
-    int fd = -1;
-    file_facts facts;       // of the file written
-    std::string temporary;  // the new file, or empty when written in place
-    int link_from = -1;     // or a second descriptor of the new file, which has no name
-    std::string replaced;   // the output, its symbolic links followed
-    bool replaces_a_file = false;      // the output existed when the new file was made
-    bool empty_after_failure = false;  // a named regular file written in place
-};
-
-// Readies the named output for the text, from `output` holding its existing
-// file (fd -1 where there is none), which this takes over. A regular file
-// written in place is emptied, if it has anything in it. False, with errno,
-// when the output can neither be made nor opened, or cannot be emptied.
-bool open_output_file(const char* path, output_file& output);
-
-// Closes the output and, when the conversion was `whole`, puts the new file in
-// the output's place; otherwise removes it, or empties a named regular file
-// written in place. False, with errno, when closing or the replacing fails:
-// the new file is then removed, and the old output left as it was.
-bool finish_output_file(output_file& output, bool whole);
-
 // Readies an output for large writes and returns the most that one write
 // should hand it, or 0 for no limit. A pipe is grown to 1 MiB where the
 // system allows, and otherwise kept as it is: a write is then no larger than
@@ -127,5 +84,41 @@ long write_some(int fd, const char* buffer, std::size_t size);
 long bytes_ready(int fd);
 
 bool close_file(int fd);
+
+// What replacing a named output takes (see output_file.h).
+
+// The file that `path` leads to once its symbolic links are followed, named
+// so that its folder can be found: where a new file to replace it must go.
+std::string followed_links(const char* path);
+
+// False where another program holds `file` so that it cannot be replaced
+// while it does (on Windows, open without sharing its deletion).
+bool others_let_it_be_replaced(const std::string& file);
+
+// Makes a file without a name in `folder` for writing, where the system can
+// (Linux's O_TMPFILE, with /proc to name it by): its descriptor, and in
+// `second_descriptor` another that stays open to give it a name by.
+int make_unnamed_file(const std::string& folder, int& second_descriptor);
+
+// Makes the new file `name` for writing, failing with EEXIST where one is
+// there. It gets the permission bits of the file it is to replace
+// (`replaced`, or those of a new file where there is none), and its owner
+// and group where the system allows.
+int make_named_file(const std::string& name, const file_facts* replaced);
+
+// Gives the file open as `fd`, which has no name, the name `name`: EEXIST
+// where a file has it.
+bool link_unnamed_file(int fd, const std::string& name);
+
+// Puts the file `from` in the place of `to`, which is a file when
+// `over_a_file`, in one step that no reader sees half done.
+bool replace_file(const std::string& from, const std::string& to, bool over_a_file);
+
+void remove_file(const std::string& path);
+bool truncate_to_nothing(int fd);
+void empty_file(const std::string& path);
+
+// A number that differs from one running process to the next.
+unsigned long long process_number();
 
 #endif

@@ -1,0 +1,215 @@
+#include "output_file.h"
+
+#include "stop_cleanup.h"
+
+#include <cerrno>
+#include <chrono>
+
+namespace {
+
+// How many names a new file beside the output may try before giving up.
+constexpr int names_to_try = 100;
+
+#ifdef _WIN32
+constexpr const char* path_separators = "/\\:";
+#else
+constexpr const char* path_separators = "/";
+#endif
+
+// The folder part of `file`, with its last separator: empty for a name in
+// the working folder.
+std::string folder_of(const std::string& file)
+{
+    return file.substr(0, file.find_last_of(path_separators) + 1);
+}
+
+// A name for a new file beside `file`, in its folder: hidden, with the file's
+// own name in it and six characters that differ from one process and one try
+// to the next.
+std::string name_beside(const std::string& file, int attempt)
+{
+    const std::size_t folder_end = folder_of(file).size();
+    const auto time = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    unsigned long long value = process_number() * 0x9e3779b97f4a7c15ULL + time + static_cast<unsigned long long>(attempt);
+    value ^= value >> 31;
+    std::string name = file.substr(0, folder_end) + "." + file.substr(folder_end) + ".";
+    for (int i = 0; i < 6; ++i, value /= 36)
+        name += "0123456789abcdefghijklmnopqrstuvwxyz"[value % 36];
+    return name;
+}
+
+// Makes a new file beside `file` under a name of its own (in `name`), which
+// a stop removes: its descriptor, or -1. None is made for a file that
+// cannot be replaced.
+int make_file_beside(const std::string& file, const file_facts* replaced, std::string& name)
+{
+    if (replaced != nullptr && !others_let_it_be_replaced(file)) {
+        errno = EACCES;
+        return -1;
+    }
+    for (int attempt = 0; attempt < names_to_try; ++attempt) {
+        name = name_beside(file, attempt);
+        // Named before it is made, so that no stop finds it made but not
+        // named; a name that another file has is forgotten again.
+        if (!remove_if_stopped(name))
+            return -1;
+        const int fd = make_named_file(name, replaced);
+        if (fd >= 0)
+            return fd;
+        disarm_stop_cleanup();
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+// Gives the file open as `fd`, which has no name, the name `name`. Where a
+// file of that name has appeared since the run began (another run making
+// the same output), the file is linked under a new name beside it, which is
+// then renamed over it.
+bool link_file(int fd, const std::string& name)
+{
+    if (link_unnamed_file(fd, name))
+        return true;
+    for (int attempt = 0; errno == EEXIST && attempt < names_to_try; ++attempt) {
+        const std::string beside = name_beside(name, attempt);
+        if (!link_unnamed_file(fd, beside))
+            continue;
+        if (replace_file(beside, name, false))
+            return true;
+        const int error = errno;
+        remove_file(beside);
+        errno = error;
+        return false;
+    }
+    return false;
+}
+
+// Devices, pipes and the like have nothing to empty, nor has a new file.
+// Truncating an empty file anyway would cost as much as the conversion:
+// ext4 takes a file truncated to nothing for one being replaced, and
+// writes it out to the disk when it is closed.
+bool truncate_output_file(int fd, const file_facts& output)
+{
+    return output.kind != file_kind::regular || output.size == 0 || truncate_to_nothing(fd);
+}
+
+// Standard output or standard error under another name, as /dev/stdout is:
+// written as the caller opened it.
+bool is_standard_stream(const file_facts& file)
+{
+    for (const int fd : {1, 2}) {
+        const std::optional<file_facts> stream = describe_file(fd);
+        if (stream && same_file(*stream, file))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<output_file> open_output(const char* path, const file_facts& input, int& error)
+{
+    output_file output;
+    // A named output may not exist yet.
+    const int existing = path != nullptr ? open_existing_output(path) : standard_output();
+    const std::optional<file_facts> facts = existing >= 0 ? describe_file(existing) : std::nullopt;
+    if (existing >= 0 ? !facts : path == nullptr || errno != ENOENT) {
+        error = errno;
+        return std::nullopt;
+    }
+    if (facts && same_file(input, *facts)) {
+        error = output_is_the_input;
+        return std::nullopt;
+    }
+    // Standard output is written as the caller opened it, appending to a file included.
+    if (path == nullptr) {
+        output.fd_ = existing;
+        output.largest_write_ = prepare_output(existing, *facts);
+        return output;
+    }
+    // An empty name names no file to replace.
+    const bool replaceable =
+        existing < 0 ? *path != '\0' : facts->kind == file_kind::regular && !is_standard_stream(*facts);
+    if (replaceable) {
+        output.name_ = followed_links(path);
+        // A new output is made without a name where the system can, else
+        // under a name of its own beside the output, as one that replaces a file is.
+        int fd = existing < 0 ? make_unnamed_file(folder_of(output.name_), output.link_from_) : -1;
+        output.way_ = output_way::unnamed_file;
+        if (fd < 0) {
+            fd = make_file_beside(output.name_, existing >= 0 ? &*facts : nullptr, output.temporary_);
+            output.way_ = output_way::named_file;
+        }
+        if (fd >= 0) {
+            if (existing >= 0)
+                close_file(existing);
+            output.fd_ = fd;
+            output.replaces_a_file_ = existing >= 0;
+            return output;
+        }
+    }
+    // In place. Why no file could be made beside the output matters only if
+    // the output itself cannot be made either, and then its own error tells.
+    output.way_ = output_way::in_place;
+    output.name_ = path;
+    output.fd_ = existing >= 0 ? existing : create_output_file(path);
+    const std::optional<file_facts> written = existing >= 0 ? facts : output.fd_ >= 0 ? describe_file(output.fd_) : std::nullopt;
+    if (!written || !truncate_output_file(output.fd_, *written)) {
+        error = errno;
+        return std::nullopt;
+    }
+    output.empty_after_failure_ = written->kind == file_kind::regular;
+    if (output.empty_after_failure_)
+        empty_if_stopped(output.fd_);
+    output.largest_write_ = prepare_output(output.fd_, *written);
+    return output;
+}
+
+bool output_file::commit()
+{
+    return finish(true);
+}
+
+bool output_file::abandon()
+{
+    return finish(false);
+}
+
+bool output_file::finish(bool whole)
+{
+    bool finished = false;
+    switch (way_) {
+    case output_way::unnamed_file: {
+        const bool closed = close_file(fd_);
+        const bool linked = closed && whole && link_file(link_from_, name_);
+        const int error = errno;
+        close_file(link_from_);
+        errno = error;
+        finished = whole ? linked : closed;
+        break;
+    }
+    case output_way::named_file:
+        finished = close_file(fd_) && (!whole || replace_file(temporary_, name_, replaces_a_file_));
+        if (!whole || !finished) {
+            const int error = errno;
+            remove_file(temporary_);
+            errno = error;
+        }
+        break;
+    case output_way::in_place:
+        if (!whole && empty_after_failure_)
+            truncate_to_nothing(fd_);
+        finished = close_file(fd_);
+        if (!finished && empty_after_failure_) {
+            const int error = errno;
+            empty_file(name_);
+            errno = error;
+        }
+        break;
+    }
+    const int error = errno;
+    disarm_stop_cleanup();
+    errno = error;
+    return finished;
+}

@@ -1,0 +1,242 @@
+// The system's file calls on Windows, through the C runtime's descriptors
+// and, where it has no call for the job, the system's own handles.
+#include "system_files.h"
+
+#include "wide_names.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+// The descriptor that the C runtime opened, or -1 with errno. Windows refuses
+// to open a directory as a file with EACCES, as for a file one may not open;
+// Linux's EISDIR says why.
+static int opened(int error, int fd, const std::wstring& name)
+{
+    if (error == EACCES) {
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            error = EISDIR;
+    }
+    errno = error;
+    return error == 0 ? fd : -1;
+}
+
+int open_input_file(const char* path)
+{
+    const std::wstring name = widened(path);
+    int fd = -1;
+    // Other processes keep read and write access while the file is open.
+    const int error = _wsopen_s(&fd, name.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO, 0);
+    return opened(error, fd, name);
+}
+
+// errno for the system's errors in opening and replacing files.
+static int errno_for(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_NOT_SAME_DEVICE:
+        return EXDEV;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    default:
+        return EINVAL;
+    }
+}
+
+// A descriptor of the C runtime's for a handle that CreateFileW opened.
+static int descriptor_for(HANDLE handle, const std::wstring& name)
+{
+    if (handle == INVALID_HANDLE_VALUE)
+        return opened(errno_for(GetLastError()), -1, name);
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd < 0)
+        CloseHandle(handle);
+    return fd;
+}
+
+// Opened sharing its deletion too, so that others_let_it_be_replaced finds
+// only what other programs hold.
+int open_existing_output(const char* path)
+{
+    const std::wstring name = widened(path);
+    return descriptor_for(CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+                          name);
+}
+
+int create_output_file(const char* path)
+{
+    const std::wstring name = widened(path);
+    int fd = -1;
+    const int error = _wsopen_s(&fd, name.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+    return opened(error, fd, name);
+}
+
+int standard_input()
+{
+    return _setmode(0, _O_BINARY) == -1 ? -1 : 0;
+}
+
+int standard_output()
+{
+    return _setmode(1, _O_BINARY) == -1 ? -1 : 1;
+}
+
+std::optional<file_facts> describe_file(int fd)
+{
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = EBADF;
+        return std::nullopt;
+    }
+    file_facts facts;
+    switch (GetFileType(handle)) {
+    case FILE_TYPE_DISK:
+        facts.kind = file_kind::regular;
+        break;
+    case FILE_TYPE_PIPE:
+        facts.kind = file_kind::pipe;
+        break;
+    case FILE_TYPE_CHAR:
+        facts.kind = file_kind::character_device;
+        break;
+    default:
+        break;
+    }
+    if (facts.kind != file_kind::regular)
+        return facts;
+    const long long size = _filelengthi64(fd);
+    if (size < 0)
+        return std::nullopt;
+    facts.size = static_cast<std::uint64_t>(size);
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileInformationByHandle(handle, &information))
+        facts.identity = file_identity{information.dwVolumeSerialNumber,
+                                       std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
+    return facts;
+}
+
+std::size_t prepare_output(int, const file_facts&)
+{
+    return 0;
+}
+
+long read_some(int fd, char* buffer, std::size_t size)
+{
+    return _read(fd, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+}
+
+long write_some(int fd, const char* buffer, std::size_t size)
+{
+    return _write(fd, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+}
+
+long bytes_ready(int fd)
+{
+    // What is left of a disk file, and what is waiting in a pipe; a console
+    // does not say.
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE)
+        return 0;
+    long long ready = 0;
+    if (GetFileType(handle) == FILE_TYPE_DISK) {
+        const long long size = _filelengthi64(fd);
+        const long long position = _telli64(fd);
+        ready = size >= 0 && position >= 0 ? size - position : 0;
+    } else if (GetFileType(handle) == FILE_TYPE_PIPE) {
+        DWORD available = 0;
+        ready = PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) ? available : 0;
+    }
+    return static_cast<long>(ready < LONG_MAX ? ready : LONG_MAX);
+}
+
+bool close_file(int fd)
+{
+    return _close(fd) == 0;
+}
+
+// Symbolic links are rare on Windows, and replaced themselves.
+std::string followed_links(const char* path)
+{
+    return path;
+}
+
+bool others_let_it_be_replaced(const std::string& file)
+{
+    const HANDLE handle = CreateFileW(widened(file).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return GetLastError() != ERROR_SHARING_VIOLATION;
+    CloseHandle(handle);
+    return true;
+}
+
+// Windows makes no files without a name: every new file beside an output is named.
+int make_unnamed_file(const std::string&, int&)
+{
+    errno = ENOTSUP;
+    return -1;
+}
+
+// Shared for deletion, so that the file can be removed by name while it is
+// open, as when the program is stopped.
+int make_named_file(const std::string& name, const file_facts*)
+{
+    const std::wstring wide = widened(name);
+    return descriptor_for(CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr),
+                          wide);
+}
+
+bool link_unnamed_file(int, const std::string&)
+{
+    errno = ENOTSUP;
+    return false;
+}
+
+bool replace_file(const std::string& from, const std::string& to, bool)
+{
+    if (MoveFileExW(widened(from).c_str(), widened(to).c_str(), MOVEFILE_REPLACE_EXISTING))
+        return true;
+    errno = errno_for(GetLastError());
+    return false;
+}
+
+void remove_file(const std::string& path)
+{
+    _wunlink(widened(path).c_str());
+}
+
+bool truncate_to_nothing(int fd)
+{
+    errno = _chsize_s(fd, 0);
+    return errno == 0;
+}
+
+void empty_file(const std::string& path)
+{
+    int fd = -1;
+    if (_wsopen_s(&fd, widened(path).c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY, _SH_DENYNO, 0) == 0)
+        _close(fd);
+}
+
+unsigned long long process_number()
+{
+    return GetCurrentProcessId();
+}
