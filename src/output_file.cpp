@@ -23,30 +23,24 @@ std::string folder_of(const std::string& file)
     return file.substr(0, file.find_last_of(path_separators) + 1);
 }
 
-// A name for a new file beside `file`, in its folder: hidden, with the file's
-// own name in it and six characters that differ from one process and one try
-// to the next.
+// A name for a new file beside `file`, in its folder: hidden, short, so that
+// it fits wherever the output's own name does, whatever its length, and with
+// six characters that differ from one process and one try to the next.
 std::string name_beside(const std::string& file, int attempt)
 {
-    const std::size_t folder_end = folder_of(file).size();
     const auto time = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     unsigned long long value = process_number() * 0x9e3779b97f4a7c15ULL + time + static_cast<unsigned long long>(attempt);
     value ^= value >> 31;
-    std::string name = file.substr(0, folder_end) + "." + file.substr(folder_end) + ".";
+    std::string name = folder_of(file) + ".hexinit.";
     for (int i = 0; i < 6; ++i, value /= 36)
         name += "0123456789abcdefghijklmnopqrstuvwxyz"[value % 36];
     return name;
 }
 
 // Makes a new file beside `file` under a name of its own (in `name`), which
-// a stop removes: its descriptor, or -1. None is made for a file that
-// cannot be replaced.
+// a stop removes: its descriptor, or -1.
 int make_file_beside(const std::string& file, const file_facts* replaced, std::string& name)
 {
-    if (replaced != nullptr && !others_let_it_be_replaced(file)) {
-        errno = EACCES;
-        return -1;
-    }
     for (int attempt = 0; attempt < names_to_try; ++attempt) {
         name = name_beside(file, attempt);
         // Named before it is made, so that no stop finds it made but not
@@ -63,19 +57,26 @@ int make_file_beside(const std::string& file, const file_facts* replaced, std::s
     return -1;
 }
 
-// Gives the file open as `fd`, which has no name, the name `name`. Where a
-// file of that name has appeared since the run began (another run making
-// the same output), the file is linked under a new name beside it, which is
-// then renamed over it.
-bool link_file(int fd, const std::string& name)
+// Gives the file open as `fd`, which has no name, the name `name`. A file
+// that has the name (the output it replaces, or one that another run made
+// meanwhile) is replaced: the new file is linked under a name beside it,
+// which then takes its place. That name is removed if the program is
+// stopped before.
+bool link_file(int fd, const std::string& name, bool over_a_file)
 {
-    if (link_unnamed_file(fd, name))
+    if (!over_a_file && link_unnamed_file(fd, name))
         return true;
-    for (int attempt = 0; errno == EEXIST && attempt < names_to_try; ++attempt) {
+    for (int attempt = 0; (over_a_file || errno == EEXIST) && attempt < names_to_try; ++attempt) {
         const std::string beside = name_beside(name, attempt);
-        if (!link_unnamed_file(fd, beside))
+        if (!remove_if_stopped(beside))
+            return false;
+        if (!link_unnamed_file(fd, beside)) {
+            disarm_stop_cleanup();
+            if (errno != EEXIST)
+                return false;
             continue;
-        if (replace_file(beside, name, false))
+        }
+        if (replace_file(beside, name, true))
             return true;
         const int error = errno;
         remove_file(beside);
@@ -128,17 +129,19 @@ std::optional<output_file> open_output(const char* path, const file_facts& input
         output.largest_write_ = prepare_output(existing, *facts);
         return output;
     }
-    // An empty name names no file to replace.
+    // An empty name names no file to replace, and a file that another
+    // program holds so cannot be replaced.
     const bool replaceable =
         existing < 0 ? *path != '\0' : facts->kind == file_kind::regular && !is_standard_stream(*facts);
-    if (replaceable) {
-        output.name_ = followed_links(path);
-        // A new output is made without a name where the system can, else
-        // under a name of its own beside the output, as one that replaces a file is.
-        int fd = existing < 0 ? make_unnamed_file(folder_of(output.name_), output.link_from_) : -1;
+    output.name_ = replaceable ? followed_links(path) : path;
+    const file_facts* replaced = existing >= 0 ? &*facts : nullptr;
+    if (replaceable && (replaced == nullptr || others_let_it_be_replaced(output.name_))) {
+        // The new file is made without a name where the system can, else
+        // under a name of its own beside the output.
+        int fd = make_unnamed_file(folder_of(output.name_), replaced, output.link_from_);
         output.way_ = output_way::unnamed_file;
         if (fd < 0) {
-            fd = make_file_beside(output.name_, existing >= 0 ? &*facts : nullptr, output.temporary_);
+            fd = make_file_beside(output.name_, replaced, output.temporary_);
             output.way_ = output_way::named_file;
         }
         if (fd >= 0) {
@@ -152,7 +155,6 @@ std::optional<output_file> open_output(const char* path, const file_facts& input
     // In place. Why no file could be made beside the output matters only if
     // the output itself cannot be made either, and then its own error tells.
     output.way_ = output_way::in_place;
-    output.name_ = path;
     output.fd_ = existing >= 0 ? existing : create_output_file(path);
     const std::optional<file_facts> written = existing >= 0 ? facts : output.fd_ >= 0 ? describe_file(output.fd_) : std::nullopt;
     if (!written || !truncate_output_file(output.fd_, *written)) {
@@ -182,7 +184,7 @@ bool output_file::finish(bool whole)
     switch (way_) {
     case output_way::unnamed_file: {
         const bool closed = close_file(fd_);
-        const bool linked = closed && whole && link_file(link_from_, name_);
+        const bool linked = closed && whole && link_file(link_from_, name_, replaces_a_file_);
         const int error = errno;
         close_file(link_from_);
         errno = error;

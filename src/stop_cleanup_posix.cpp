@@ -24,6 +24,21 @@ extern "C" void clean_up_and_stop(int signal_number)
     raise(signal_number);
 }
 
+// Whether the system's own action for the signal ends the program: all but
+// those that cannot be caught, and those that are ignored or stop the
+// program for a while by default.
+bool ends_the_program(int signal_number)
+{
+    for (const int other : {SIGKILL, SIGSTOP, SIGCHLD, SIGCONT, SIGURG, SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU}) {
+        if (signal_number == other)
+            return false;
+    }
+    return true;
+}
+
+// Each signal that would end the program gets the handler, unless the
+// program was started with it ignored, or something else handles it (as the
+// sanitizers' runtime does the faults): that is left as it was.
 void handle_stop_signals()
 {
     static bool installed = false;
@@ -32,9 +47,10 @@ void handle_stop_signals()
     installed = true;
     struct sigaction cleaning {};
     cleaning.sa_handler = clean_up_and_stop;
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
         struct sigaction previous {};
-        if (sigaction(signal_number, &cleaning, &previous) == 0 && previous.sa_handler == SIG_IGN)
+        if (ends_the_program(signal_number) && sigaction(signal_number, &cleaning, &previous) == 0 &&
+            previous.sa_handler != SIG_DFL)
             sigaction(signal_number, &previous, nullptr);
     }
 }

@@ -95,15 +95,16 @@ std::string followed_links(const char* path);
 // while it does (on Windows, open without sharing its deletion).
 bool others_let_it_be_replaced(const std::string& file);
 
-// Makes a file without a name in `folder` for writing, where the system can
-// (Linux's O_TMPFILE, with /proc to name it by): its descriptor, and in
-// `second_descriptor` another that stays open to give it a name by.
-int make_unnamed_file(const std::string& folder, int& second_descriptor);
+// New files for writing, which get the permission bits of the file they are
+// to replace (`replaced`, or those of a new file where there is none), and
+// its owner and group where the system allows.
 
-// Makes the new file `name` for writing, failing with EEXIST where one is
-// there. It gets the permission bits of the file it is to replace
-// (`replaced`, or those of a new file where there is none), and its owner
-// and group where the system allows.
+// Makes a file without a name in `folder`, where the system can (Linux's
+// O_TMPFILE, with /proc to name it by): its descriptor, and in
+// `second_descriptor` another that stays open to give it a name by.
+int make_unnamed_file(const std::string& folder, const file_facts* replaced, int& second_descriptor);
+
+// Makes the new file `name`, failing with EEXIST where one is there.
 int make_named_file(const std::string& name, const file_facts* replaced);
 
 // Gives the file open as `fd`, which has no name, the name `name`: EEXIST

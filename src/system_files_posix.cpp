@@ -140,11 +140,30 @@ bool others_let_it_be_replaced(const std::string&)
     return true;
 }
 
+// A new file gets the permission bits of the file it is to replace, and its
+// owner and group where the system allows. Only root may give a file away,
+// and an owner only to a group of its own: the group is kept alone where
+// both cannot be. A new owner clears the set-user-ID bits, so the bits come
+// after, past the umask.
+static int with_attributes_of(int fd, const file_facts* replaced)
+{
+    if (fd < 0 || replaced == nullptr)
+        return fd;
+    if (replaced->owner) {
+        const auto user = static_cast<uid_t>(replaced->owner->user);
+        const auto group = static_cast<gid_t>(replaced->owner->group);
+        if ((user != geteuid() || group != getegid()) && fchown(fd, user, group) != 0)
+            (void)!fchown(fd, static_cast<uid_t>(-1), group);
+    }
+    fchmod(fd, static_cast<mode_t>(replaced->permissions));
+    return fd;
+}
+
 // A file without a name costs the file system less than a second name and a
 // rename, and a run that stops, however it stops, leaves nothing of it. It
 // is named through /proc from a second descriptor, as the first is closed
 // before, for the errors that file systems report at the close.
-int make_unnamed_file(const std::string& folder, int& second_descriptor)
+int make_unnamed_file(const std::string& folder, const file_facts* replaced, int& second_descriptor)
 {
 #ifdef O_TMPFILE
     if (access("/proc/self/fd", X_OK) != 0)
@@ -155,9 +174,10 @@ int make_unnamed_file(const std::string& folder, int& second_descriptor)
         close(fd);
         return -1;
     }
-    return fd;
+    return with_attributes_of(fd, replaced);
 #else
     (void)folder;
+    (void)replaced;
     (void)second_descriptor;
     errno = ENOTSUP;
     return -1;
@@ -167,18 +187,7 @@ int make_unnamed_file(const std::string& folder, int& second_descriptor)
 int make_named_file(const std::string& name, const file_facts* replaced)
 {
     const mode_t permissions = replaced != nullptr ? static_cast<mode_t>(replaced->permissions) : 0666;
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions & 0777);
-    if (fd >= 0 && replaced != nullptr && replaced->owner) {
-        // Only root may give a file away, and an owner only to a group of
-        // its own: the group is kept alone where both cannot be. A new owner
-        // clears the set-user-ID bits, so the bits come after, past the umask.
-        const auto user = static_cast<uid_t>(replaced->owner->user);
-        const auto group = static_cast<gid_t>(replaced->owner->group);
-        if ((user != geteuid() || group != getegid()) && fchown(fd, user, group) != 0)
-            (void)!fchown(fd, static_cast<uid_t>(-1), group);
-        fchmod(fd, permissions);
-    }
-    return fd;
+    return with_attributes_of(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions & 0777), replaced);
 }
 
 bool link_unnamed_file(int fd, const std::string& name)

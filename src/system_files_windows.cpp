@@ -188,7 +188,7 @@ bool others_let_it_be_replaced(const std::string& file)
 }
 
 // Windows makes no files without a name: every new file beside an output is named.
-int make_unnamed_file(const std::string&, int&)
+int make_unnamed_file(const std::string&, const file_facts*, int&)
 {
     errno = ENOTSUP;
     return -1;

@@ -1,7 +1,8 @@
 // Failures that the operating system gives only in particular conditions:
 // permissions, a reader that goes away, and (through a preloaded library
 // that injects them) read, write, close and truncate errors, short writes,
-// and files on different devices that share an inode number.
+// reads, writes and closes that a signal interrupts, writes that take
+// nothing, and files on different devices that share an inode number.
 #include "command_line_fixture.h"
 #include "injected_failure.h"
 #include "same_text.h"
@@ -139,22 +140,26 @@ TEST_F(injected_failure, short_writes_are_carried_on_to_the_end)
 
 // Reads and writes that a signal interrupts before they take anything are
 // made again: from a file and a pipe, to a file and a pipe, all of the text
-// and nothing reported.
-TEST_F(injected_failure, interrupted_reads_and_writes_are_made_again)
+// and nothing reported. A close that a signal interrupts has closed the
+// file on Linux, and lost nothing.
+TEST_F(injected_failure, interrupted_reads_writes_and_closes_lose_nothing)
 {
     const std::string bytes = counting_bytes(2000);
     write_file("in.bin", bytes);
-    const run_result to_file = run_failing({"HEXINIT_INTERRUPT=1"}, {"in.bin", "out.txt"});
-    EXPECT_EQ(to_file.status, 0);
-    EXPECT_EQ(to_file.errors, "");
-    EXPECT_SAME_TEXT(read_file("out.txt"), model_text(bytes));
+    for (const std::string setting : {"HEXINIT_INTERRUPT=1", "HEXINIT_INTERRUPT_CLOSE=1"}) {
+        fs::remove("out.txt");
+        const run_result to_file = run_failing({setting}, {"in.bin", "out.txt"});
+        EXPECT_EQ(to_file.status, 0) << setting;
+        EXPECT_EQ(to_file.errors, "") << setting;
+        EXPECT_SAME_TEXT(read_file("out.txt"), model_text(bytes)) << setting;
 
-    run_options pipes = with_input(bytes);
-    pipes.standard_output = {output_to::pipe};
-    const run_result through_pipes = run_failing({"HEXINIT_INTERRUPT=1"}, {}, pipes);
-    EXPECT_EQ(through_pipes.status, 0);
-    EXPECT_EQ(through_pipes.errors, "");
-    EXPECT_SAME_TEXT(through_pipes.output, model_text(bytes));
+        run_options pipes = with_input(bytes);
+        pipes.standard_output = {output_to::pipe};
+        const run_result through_pipes = run_failing({setting}, {}, pipes);
+        EXPECT_EQ(through_pipes.status, 0) << setting;
+        EXPECT_EQ(through_pipes.errors, "") << setting;
+        EXPECT_SAME_TEXT(through_pipes.output, model_text(bytes)) << setting;
+    }
 }
 
 // A write that takes nothing would take nothing again: it is an error, not

@@ -13,6 +13,9 @@
 //   HEXINIT_WRITES_TAKE_NOTHING=1  writes, except to standard error, return 0
 //   HEXINIT_FAIL_CLOSE=1         closing a descriptor that was written to
 //                                fails with EIO (as a deferred write error does)
+//   HEXINIT_INTERRUPT_CLOSE=1    closing a descriptor that was written to closes
+//                                it, then fails with EINTR, as Linux's close
+//                                may when a signal arrives
 //   HEXINIT_FAIL_TRUNCATE=1      emptying a file with ftruncate fails with EIO
 //   HEXINIT_FAIL_RENAME=1        renaming or linking a file (rename, renameat2,
 //                                linkat) fails with EXDEV, as across file
@@ -20,6 +23,10 @@
 //   HEXINIT_FAIL_EXCLUSIVE_OPEN=1  creating a file with O_EXCL, or one without a
 //                                name (O_TMPFILE), fails with EACCES, as in a
 //                                folder that cannot be written
+//   HEXINIT_NO_TMPFILE=1         making a file without a name (O_TMPFILE) fails
+//                                with EOPNOTSUPP, as on a file system without it
+//   HEXINIT_NO_PROC=1            access() to anything under /proc fails with
+//                                ENOENT, as where /proc is not mounted
 //   HEXINIT_SAME_INODE=N         fstat reports inode N for every regular file,
 //                                and a device of its own for each descriptor,
 //                                as files on different file systems can share
@@ -29,6 +36,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -107,6 +115,8 @@ int open_unless_failing(int (*real_open)(const char*, int, ...), const char* pat
     const bool exclusive = (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL) || (flags & O_TMPFILE) == O_TMPFILE;
     if (exclusive && fails("HEXINIT_FAIL_EXCLUSIVE_OPEN", EACCES))
         return -1;
+    if ((flags & O_TMPFILE) == O_TMPFILE && fails("HEXINIT_NO_TMPFILE", EOPNOTSUPP))
+        return -1;
     return real_open(path, flags, mode);
 }
 
@@ -165,12 +175,21 @@ extern "C" int close(int fd)
 {
     static auto* const real_close = real<int(int)>("close");
     static const bool fail = limit_from("HEXINIT_FAIL_CLOSE") > 0;
+    static const bool interrupt = limit_from("HEXINIT_INTERRUPT_CLOSE") > 0;
     const int result = real_close(fd);
-    if (fail && fd >= 0 && fd < 1024 && written_to[fd]) {
-        errno = EIO;
+    if ((fail || interrupt) && fd >= 0 && fd < 1024 && written_to[fd]) {
+        errno = fail ? EIO : EINTR;
         return -1;
     }
     return result;
+}
+
+extern "C" int access(const char* path, int mode) noexcept
+{
+    static auto* const real_access = real<int(const char*, int)>("access");
+    if (std::strncmp(path, "/proc", 5) == 0 && fails("HEXINIT_NO_PROC", ENOENT))
+        return -1;
+    return real_access(path, mode);
 }
 
 extern "C" int ftruncate(int fd, off_t length) noexcept

@@ -15,6 +15,13 @@ protected:
     run_result run_failing(const std::vector<std::string>& settings, std::vector<std::string> arguments,
                            run_options options = {})
     {
+        return run_program(PRELOADABLE_EXECUTABLE, failing(settings, std::move(arguments), std::move(options)));
+    }
+
+    // The options of such a run, for a program left running.
+    static run_options failing(const std::vector<std::string>& settings, std::vector<std::string> arguments,
+                               run_options options = {})
+    {
         arguments.insert(arguments.begin(), "hexinit");
         options.arguments = std::move(arguments);
         options.environment.insert(options.environment.end(), settings.begin(), settings.end());
@@ -22,7 +29,7 @@ protected:
                                    {"LD_PRELOAD=" FAULT_INJECTION_LIBRARY,
                                     // A sanitized build accepts a library loaded before its runtime.
                                     "ASAN_OPTIONS=verify_asan_link_order=0:halt_on_error=1:abort_on_error=1"});
-        return run_program(PRELOADABLE_EXECUTABLE, options);
+        return options;
     }
 };
 

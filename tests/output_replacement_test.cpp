@@ -1,8 +1,10 @@
 // A named output is replaced only by a whole conversion: the text goes into
-// a new file beside it, which takes the output's name once it is complete.
-// After any failure the old output, or none, is left as it was, with no
-// file of the program's own left behind. Where no file can be made beside
-// it, or the output is no regular file, it is written in place.
+// a new file beside it (one without a name where the system can), which
+// takes the output's name once it is complete. After any failure or stop
+// the old output, or none, is left as it was, with no file of the program's
+// own left behind, whatever the length of the output's name. Where no file
+// can be made beside it, or the output is no regular file, it is written in
+// place, and a regular file so written is emptied by a failure or a stop.
 #include "injected_failure.h"
 #include "same_text.h"
 #include "text_model.h"
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <set>
+#include <sstream>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +28,7 @@ std::set<std::string> names_in(const fs::path& folder)
     return names;
 }
 
-std::string counting_text(std::size_t size)
+std::string bytes_counting_by_13(std::size_t size)
 {
     std::string bytes;
     for (std::size_t i = 0; i < size; ++i)
@@ -48,7 +51,7 @@ struct stat status_of(const std::string& path)
 // every byte, or no output appears, and the folders hold nothing more.
 TEST_F(injected_failure, a_failed_conversion_leaves_the_old_output_whole)
 {
-    const std::string bytes = counting_text(5000);  // about 30 kB of text
+    const std::string bytes = bytes_counting_by_13(5000);  // about 30 kB of text
     write_file("in.bin", bytes);
     fs::create_directory("sub");
     const struct {
@@ -83,45 +86,149 @@ TEST_F(injected_failure, a_failed_conversion_leaves_the_old_output_whole)
     }
 }
 
-// A run stopped part-way, as a build stopped with Ctrl-C is, leaves the old
-// output and nothing beside it; a signal that the program was started with
-// ignored stays ignored. The input is a FIFO, on which the program waits once
-// the new file is made.
-TEST_F(command_line, a_stopped_run_leaves_the_old_output_whole)
+// Names as long as a file system takes (255 bytes): no longer name beside
+// them would fit.
+const std::string long_name = std::string(250, 'a') + ".inc";
+std::string long_cjk_name()
+{
+    std::string name;
+    for (int i = 0; i < 82; ++i)
+        name += "漢";
+    return name + ".inc";
+}
+
+// How the new text is written, and the library's settings that make the
+// program write it so: into a file without a name (where the system can),
+// into a named file beside the output (where it cannot), or in place (where
+// no file can be made beside it).
+enum class written { unnamed, named, in_place };
+std::vector<std::string> settings_for(written way)
+{
+    switch (way) {
+    case written::unnamed:
+        return {};
+    case written::named:
+        return {"HEXINIT_NO_TMPFILE=1"};
+    case written::in_place:
+        return {"HEXINIT_FAIL_EXCLUSIVE_OPEN=1"};
+    }
+    return {};
+}
+const char* name_of(written way)
+{
+    return way == written::unnamed ? "without a name" : way == written::named ? "named" : "in place";
+}
+
+// A run stopped part-way, as a build stopped with Ctrl-C is, by any signal
+// that ends a program: the old output stays, with nothing beside it; one
+// written in place is left empty, not half a list. A signal that the program
+// was started with ignored stays ignored. SIGKILL cannot be caught: a file
+// without a name is all that leaves nothing then. The input is a FIFO, on
+// which the program waits once it has written the text of what it was sent.
+TEST_F(injected_failure, a_stopped_run_leaves_the_old_output_whole)
 {
     ASSERT_EQ(mkfifo("in.fifo", 0600), 0);
-    const std::string bytes = counting_text(100);
+    const std::string bytes = bytes_counting_by_13(100);
     const struct {
         int signal;
+        written way;
+        std::string output;
         bool ignored;
-    } cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGHUP, true}};
+    } cases[] = {
+        {SIGINT, written::unnamed, "out.txt", false},
+        {SIGQUIT, written::unnamed, long_cjk_name(), false},
+        {SIGKILL, written::unnamed, "out.txt", false},
+        {SIGINT, written::named, long_name, false},
+        {SIGINT, written::named, long_cjk_name(), false},
+        {SIGTERM, written::named, "out.txt", false},
+        {SIGHUP, written::named, "out.txt", false},
+        {SIGHUP, written::named, "out.txt", true},
+        {SIGQUIT, written::named, "out.txt", false},
+        {SIGPIPE, written::named, "out.txt", false},
+        {SIGXFSZ, written::named, "out.txt", false},
+        {SIGALRM, written::named, "out.txt", false},
+        {SIGUSR1, written::named, "out.txt", false},
+        {SIGUSR2, written::named, "out.txt", false},
+        {SIGINT, written::in_place, "out.txt", false},
+        {SIGTERM, written::in_place, long_name, false},
+        {SIGQUIT, written::in_place, "out.txt", false},
+    };
     for (const auto& c : cases) {
-        const std::string context = std::string(strsignal(c.signal)) + (c.ignored ? ", ignored" : "");
-        write_file("out.txt", old_output);
-        run_options options;
-        options.arguments = {"hexinit", "in.fifo", "out.txt"};
+        const std::string context = std::string(strsignal(c.signal)) + (c.ignored ? ", ignored, " : ", ") +
+                                    name_of(c.way) + ", " + c.output.substr(0, 10);
+        fs::remove(c.output);
+        write_file(c.output, old_output);
+        run_options options = failing(settings_for(c.way), {"in.fifo", c.output});
+        options.ignore_file_size_signal = false;
         // The program inherits what this process does with the signal.
         struct sigaction started_with {};
         struct sigaction previous {};
         started_with.sa_handler = c.ignored ? SIG_IGN : SIG_DFL;
         sigaction(c.signal, &started_with, &previous);
-        running_program running(program(), options);
+        running_program running(PRELOADABLE_EXECUTABLE, options);
         sigaction(c.signal, &previous, nullptr);
 
         const int writer = open("in.fifo", O_WRONLY | O_CLOEXEC);
         ASSERT_GE(writer, 0);
         write_all(writer, bytes);
-        for (int waited = 0; names_in(".").size() < 3 && waited < 5000; ++waited)
+        const auto has_written = [&] {
+            switch (c.way) {
+            case written::unnamed: {
+                int unread = 1;
+                return ioctl(writer, FIONREAD, &unread) == 0 && unread == 0;
+            }
+            case written::named:
+                return names_in(".").size() == 3;
+            case written::in_place:
+                return read_file(c.output).rfind("{\n", 0) == 0;
+            }
+            return false;
+        };
+        for (int waited = 0; !has_written() && waited < 5000; ++waited)
             usleep(1000);
-        EXPECT_EQ(names_in(".").size(), 3u) << context << ": no new file beside the output";
+        EXPECT_TRUE(has_written()) << context << ": the program did not get so far";
+        // Past the read, to the writing of the text.
+        usleep(20000);
         running.send_signal(c.signal);
         if (c.ignored)
             usleep(100000);
         close(writer);
         const run_result result = running.wait();
         EXPECT_EQ(result.signal, c.ignored ? 0 : c.signal) << context;
-        EXPECT_SAME_TEXT(read_file("out.txt"), c.ignored ? model_text(bytes) : old_output) << context;
-        EXPECT_EQ(names_in("."), (std::set<std::string>{"in.fifo", "out.txt"})) << context;
+        const std::string left = c.ignored ? model_text(bytes) : c.way == written::in_place ? "" : old_output;
+        EXPECT_SAME_TEXT(read_file(c.output), left) << context;
+        EXPECT_EQ(names_in("."), (std::set<std::string>{"in.fifo", c.output})) << context;
+        fs::remove(c.output);
+    }
+}
+
+// Whatever the length of its name, an output is replaced whole or not at
+// all: a failed read leaves it as it was, and a whole run replaces it under
+// its name alone, its other names keeping the old text.
+TEST_F(injected_failure, an_output_of_the_longest_name_is_replaced_whole)
+{
+    const std::string bytes = bytes_counting_by_13(100);
+    write_file("in.bin", bytes);
+    for (const std::string& name : {long_name, long_cjk_name()}) {
+        for (const written way : {written::unnamed, written::named}) {
+            const std::string context = name.substr(0, 10) + ", " + name_of(way);
+            write_file(name, old_output);
+            fs::create_hard_link(name, "other.txt");
+            const std::set<std::string> names = {"in.bin", name, "other.txt"};
+            const run_result failed = run_failing(settings_for(way), {"/proc/self/mem", name});
+            EXPECT_EQ(failed.status, 2) << context;
+            EXPECT_SAME_TEXT(read_file(name), old_output) << context;
+            EXPECT_EQ(names_in("."), names) << context;
+
+            const run_result whole = run_failing(settings_for(way), {"in.bin", name});
+            EXPECT_EQ(whole.status, 0) << context;
+            EXPECT_EQ(whole.errors, "") << context;
+            EXPECT_SAME_TEXT(read_file(name), model_text(bytes)) << context;
+            EXPECT_SAME_TEXT(read_file("other.txt"), old_output) << context;
+            EXPECT_EQ(names_in("."), names) << context;
+            fs::remove(name);
+            fs::remove("other.txt");
+        }
     }
 }
 
@@ -132,7 +239,7 @@ TEST_F(command_line, a_stopped_run_leaves_the_old_output_whole)
 TEST_F(command_line, an_output_made_during_the_run_is_replaced_whole)
 {
     ASSERT_EQ(mkfifo("in.fifo", 0600), 0);
-    const std::string bytes = counting_text(100);
+    const std::string bytes = bytes_counting_by_13(100);
     run_options options;
     options.arguments = {"hexinit", "in.fifo", "out.txt"};
     running_program running(program(), options);
@@ -166,46 +273,79 @@ TEST_F(command_line, read_error_after_opening_leaves_the_output)
 }
 
 // The new text arrives as a new file under the old name: a reader that
-// opened the old output before still reads all of the old text. The new file
-// has the old one's permission bits (under umask 022 a new output would be
-// 0644), and, run as root, its owner and group.
-TEST_F(command_line, a_whole_run_replaces_the_output_keeping_its_permissions)
+// opened the old output before still reads all of the old text. The new
+// file has all of the old one's permission bits, set-user-ID, set-group-ID
+// and sticky included (under umask 022 a new output would be 0644), and,
+// run as root, its owner and group, also where only the group differs from
+// root's, and for another user's set-user-ID file, whose bit a change of
+// owner clears.
+TEST_F(injected_failure, a_whole_run_replaces_the_output_keeping_its_permissions)
 {
-    const std::string bytes = counting_text(5000);
+    const std::string bytes = bytes_counting_by_13(5000);
     write_file("in.bin", bytes);
-    for (const fs::perms permissions :
-         {fs::perms::owner_read | fs::perms::owner_write,
-          fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_write,
-          static_cast<fs::perms>(0666)}) {
-        const auto context = "permissions " + std::to_string(static_cast<int>(permissions));
-        write_file("out.txt", old_output);
-        fs::permissions("out.txt", permissions);
-        const bool as_root = geteuid() == 0;
-        if (as_root) {
-            ASSERT_EQ(chown("out.txt", 65534, 65534), 0);
-        }
-        const int earlier_reader = open("out.txt", O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(earlier_reader, 0);
+    const bool as_root = geteuid() == 0;
+    const struct {
+        unsigned permissions;
+        uid_t user;
+        gid_t group;
+    } cases[] = {
+        {0600, 65534, 65534}, {0642, 0, 12345}, {0666, 65534, 12345},
+        {04755, 65534, 12345}, {02775, 65534, 65534}, {01644, 0, 0},
+    };
+    for (const written way : {written::unnamed, written::named}) {
+        for (const auto& c : cases) {
+            std::ostringstream context;
+            context << name_of(way) << ", permissions " << std::oct << c.permissions << std::dec << ", owner "
+                    << c.user << ":" << c.group;
+            write_file("out.txt", old_output);
+            if (as_root) {
+                ASSERT_EQ(chown("out.txt", c.user, c.group), 0);
+            }
+            ASSERT_EQ(chmod("out.txt", c.permissions), 0);
+            const int earlier_reader = open("out.txt", O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(earlier_reader, 0);
 
-        const mode_t previous_umask = umask(022);
-        const run_result result = run({"in.bin", "out.txt"});
-        umask(previous_umask);
-        EXPECT_EQ(result.status, 0) << context;
-        EXPECT_EQ(result.errors, "") << context;
-        EXPECT_SAME_TEXT(read_file("out.txt"), model_text(bytes)) << context;
-        EXPECT_EQ(fs::status("out.txt").permissions(), permissions) << context;
-        if (as_root) {
-            EXPECT_EQ(status_of("out.txt").st_uid, 65534u) << context;
-            EXPECT_EQ(status_of("out.txt").st_gid, 65534u) << context;
-        }
-        EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt"})) << context;
+            const mode_t previous_umask = umask(022);
+            const run_result result = run_failing(settings_for(way), {"in.bin", "out.txt"});
+            umask(previous_umask);
+            EXPECT_EQ(result.status, 0) << context.str();
+            EXPECT_EQ(result.errors, "") << context.str();
+            EXPECT_SAME_TEXT(read_file("out.txt"), model_text(bytes)) << context.str();
+            EXPECT_EQ(status_of("out.txt").st_mode & 07777, c.permissions) << context.str();
+            if (as_root) {
+                EXPECT_EQ(status_of("out.txt").st_uid, c.user) << context.str();
+                EXPECT_EQ(status_of("out.txt").st_gid, c.group) << context.str();
+            }
+            EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt"})) << context.str();
 
-        std::string seen(old_output.size() + 1, '\0');
-        EXPECT_EQ(pread(earlier_reader, seen.data(), seen.size(), 0), static_cast<ssize_t>(old_output.size()))
-            << context;
-        seen.resize(old_output.size());
-        EXPECT_SAME_TEXT(seen, old_output) << context;
-        close(earlier_reader);
+            std::string seen(old_output.size() + 1, '\0');
+            EXPECT_EQ(pread(earlier_reader, seen.data(), seen.size(), 0), static_cast<ssize_t>(old_output.size()))
+                << context.str();
+            seen.resize(old_output.size());
+            EXPECT_SAME_TEXT(seen, old_output) << context.str();
+            close(earlier_reader);
+            fs::remove("out.txt");
+        }
+    }
+}
+
+// A new output may be read and written by all, less what the umask takes
+// away, however it is made: without a name, or named where the system has
+// no O_TMPFILE or no /proc to name such a file by.
+TEST_F(injected_failure, a_new_output_has_the_permissions_of_a_new_file)
+{
+    write_file("in.bin", bytes_counting_by_13(100));
+    for (const std::string setting : {"", "HEXINIT_NO_TMPFILE=1", "HEXINIT_NO_PROC=1"}) {
+        for (const mode_t mask : {022, 002}) {
+            const std::string context = setting + ", umask " + std::to_string(mask);
+            const mode_t previous_umask = umask(mask);
+            const run_result result = run_failing({setting}, {"in.bin", "new.txt"});
+            umask(previous_umask);
+            EXPECT_EQ(result.status, 0) << context;
+            EXPECT_EQ(status_of("new.txt").st_mode & 07777, 0666 & ~mask) << context;
+            EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "new.txt"})) << context;
+            fs::remove("new.txt");
+        }
     }
 }
 
@@ -214,7 +354,7 @@ TEST_F(command_line, a_whole_run_replaces_the_output_keeping_its_permissions)
 // folder, and one that leads nowhere yet gets its file.
 TEST_F(command_line, a_symbolic_link_as_output_stays_and_its_file_is_replaced)
 {
-    const std::string bytes = counting_text(100);
+    const std::string bytes = bytes_counting_by_13(100);
     write_file("in.bin", bytes);
     fs::create_directory("sub");
     fs::create_symlink("sub/target.txt", "link.txt");
@@ -255,7 +395,7 @@ TEST_F(command_line, a_symbolic_link_as_output_stays_and_its_file_is_replaced)
 // its output, so that a tree of hard-linked copies is not changed with it.
 TEST_F(command_line, a_hard_linked_output_is_replaced_under_its_name_only)
 {
-    const std::string bytes = counting_text(100);
+    const std::string bytes = bytes_counting_by_13(100);
     write_file("in.bin", bytes);
     write_file("out.txt", old_output);
     fs::create_hard_link("out.txt", "other.txt");
@@ -272,7 +412,7 @@ TEST_F(command_line, a_hard_linked_output_is_replaced_under_its_name_only)
 // another name, still the file that the caller opened.
 TEST_F(command_line, an_output_that_is_no_regular_file_is_written_in_place)
 {
-    const std::string bytes = counting_text(1000);  // text that the FIFO holds whole
+    const std::string bytes = bytes_counting_by_13(1000);  // text that the FIFO holds whole
     write_file("in.bin", bytes);
     ASSERT_EQ(mkfifo("out.fifo", 0600), 0);
     const int reader = open("out.fifo", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -304,7 +444,7 @@ TEST_F(command_line, an_output_that_is_no_regular_file_is_written_in_place)
 // in its own folder.
 TEST_F(command_line, in_a_folder_that_cannot_be_written_the_output_is_written_in_place)
 {
-    const std::string bytes = counting_text(100);
+    const std::string bytes = bytes_counting_by_13(100);
     write_file("in.bin", bytes);
     fs::create_directory("locked");
     write_file("locked/out.txt", old_output);
@@ -347,7 +487,7 @@ TEST_F(command_line, in_a_folder_that_cannot_be_written_the_output_is_written_in
 // refuses to make the file beside it, as a folder that cannot be written does.)
 TEST_F(injected_failure, a_failure_in_place_leaves_the_output_empty)
 {
-    write_file("in.bin", counting_text(5000));
+    write_file("in.bin", bytes_counting_by_13(5000));
     for (const std::string setting :
          {"HEXINIT_FAIL_READ_AFTER=3000", "HEXINIT_FAIL_WRITE_AFTER=10000", "HEXINIT_FAIL_CLOSE=1"}) {
         write_file("out.txt", old_output);
@@ -363,7 +503,8 @@ TEST_F(injected_failure, a_failure_in_place_leaves_the_output_empty)
     }
 }
 
-// A run refused before the conversion makes no file at all, and changes none.
+// A run refused before the conversion makes no file at all, and changes none;
+// an empty output name is refused at once, before the input is read.
 TEST_F(command_line, a_refused_run_makes_no_file)
 {
     write_file("data.bin", "data");
@@ -372,7 +513,8 @@ TEST_F(command_line, a_refused_run_makes_no_file)
     write_file("out.txt", "keep");
     const std::set<std::string> before = names_in(".");
     for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {"data.bin", "soft.bin"}, {"data.bin", "hard.bin"}, {"missing.bin", "out.txt"}, {"missing.bin", "new.txt"}}) {
+             {"data.bin", "soft.bin"}, {"data.bin", "hard.bin"}, {"missing.bin", "out.txt"}, {"missing.bin", "new.txt"},
+             {"/dev/zero", ""}}) {
         EXPECT_EQ(run(arguments).status, 2) << arguments[1];
         EXPECT_EQ(names_in("."), before) << arguments[1];
     }

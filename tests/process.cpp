@@ -110,6 +110,7 @@ pid_t spawn(const std::string& executable, const run_options& options, int input
     ignore_pipe_signal_in_tests();
     exec_vectors vectors = exec_vectors_for(executable, options);
     const rlimit file_size{file_size_limit, file_size_limit};
+    const rlimit no_core{0, 0};
     const pid_t child = fork();
     if (child < 0)
         throw std::runtime_error("cannot start " + executable);
@@ -118,7 +119,9 @@ pid_t spawn(const std::string& executable, const run_options& options, int input
         std::signal(SIGPIPE, options.ignore_pipe_signal ? SIG_IGN : SIG_DFL);
         // A write past the limit then fails with EFBIG, which the program reports.
         setrlimit(RLIMIT_FSIZE, &file_size);
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, options.ignore_file_size_signal ? SIG_IGN : SIG_DFL);
+        // A program that a test stops with SIGQUIT leaves no core in its folder.
+        setrlimit(RLIMIT_CORE, &no_core);
         const int sources[] = {input, output, errors};
         for (int fd = 0; fd < 3; ++fd) {
             if (sources[fd] < 0)

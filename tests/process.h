@@ -51,6 +51,7 @@ struct run_options {
     output_destination standard_output;
     bool empty_argument_vector = false;  // run with argc == 0
     bool ignore_pipe_signal = false;     // start it with SIGPIPE ignored
+    bool ignore_file_size_signal = true; // with SIGXFSZ ignored, so that a write past the limit fails with EFBIG
     std::vector<std::string> environment;  // NAME=value entries added to this process's
     std::vector<std::string> command_prefix;  // run the executable through this, for example setpriv
     int time_limit_seconds = 10;         // killed, and the test failed, if it runs longer
