@@ -512,11 +512,24 @@ TEST_F(command_line, a_refused_run_makes_no_file)
     fs::create_hard_link("data.bin", "hard.bin");
     write_file("out.txt", "keep");
     const std::set<std::string> before = names_in(".");
-    for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {"data.bin", "soft.bin"}, {"data.bin", "hard.bin"}, {"missing.bin", "out.txt"}, {"missing.bin", "new.txt"},
-             {"/dev/zero", ""}}) {
-        EXPECT_EQ(run(arguments).status, 2) << arguments[1];
-        EXPECT_EQ(names_in("."), before) << arguments[1];
+    const std::string same = "input and output are the same file\n";
+    const std::string missing = "No such file or directory\n";
+    const struct {
+        std::string input;
+        std::string output;
+        std::string errors;
+    } cases[] = {
+        {"data.bin", "soft.bin", "hexinit: soft.bin: " + same},
+        {"data.bin", "hard.bin", "hexinit: hard.bin: " + same},
+        {"missing.bin", "out.txt", "hexinit: missing.bin: " + missing},
+        {"missing.bin", "new.txt", "hexinit: missing.bin: " + missing},
+        {"/dev/zero", "", "hexinit: : " + missing},
+    };
+    for (const auto& c : cases) {
+        const run_result result = run({c.input, c.output});
+        EXPECT_EQ(result.status, 2) << c.output;
+        EXPECT_EQ(result.errors, c.errors) << c.output;
+        EXPECT_EQ(names_in("."), before) << c.output;
     }
     EXPECT_SAME_TEXT(read_file("data.bin"), "data");
     EXPECT_SAME_TEXT(read_file("out.txt"), "keep");
