@@ -39,9 +39,12 @@ int standard_output();
 enum class file_kind { regular, directory, pipe, character_device, other };
 
 // Which file a descriptor is open on: the same identity is the same file.
+// Where the volume is not known, the same number is taken for the same file:
+// better to refuse a run than to write over its input.
 struct file_identity {
     std::uint64_t volume;
     std::uint64_t index;
+    bool volume_known = true;
 };
 
 struct file_owner {

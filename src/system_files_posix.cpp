@@ -60,7 +60,8 @@ std::optional<file_facts> describe_file(int fd)
     file_facts facts;
     facts.kind = kind_of(status.st_mode);
     facts.size = facts.kind == file_kind::regular ? static_cast<std::uint64_t>(status.st_size) : 0;
-    facts.identity = file_identity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    facts.identity =
+        file_identity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino), true};
     facts.permissions = status.st_mode & 07777;
     facts.owner = file_owner{status.st_uid, status.st_gid};
     return facts;

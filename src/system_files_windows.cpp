@@ -88,14 +88,53 @@ int create_output_file(const char* path)
     return opened(error, fd, name);
 }
 
+// Whether the handle is open on a folder. Wine gives a program that was
+// started with a standard stream closed the working folder in its place,
+// which no Windows program could be given.
+static bool is_folder(HANDLE handle)
+{
+    FILE_BASIC_INFO basic;
+    return GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) &&
+           (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The standard stream `fd` in binary mode, or -1 with EBADF when it is closed.
+static int standard_stream(int fd)
+{
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE || is_folder(handle) || _setmode(fd, _O_BINARY) == -1) {
+        errno = EBADF;
+        return -1;
+    }
+    return fd;
+}
+
 int standard_input()
 {
-    return _setmode(0, _O_BINARY) == -1 ? -1 : 0;
+    return standard_stream(0);
 }
 
 int standard_output()
 {
-    return _setmode(1, _O_BINARY) == -1 ? -1 : 1;
+    return standard_stream(1);
+}
+
+// Which file the handle is open on. Wine cannot read the volume of a handle
+// that a program was started with, only the file's number: the identity is
+// then known without its volume.
+static std::optional<file_identity> identity_of(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileInformationByHandle(handle, &information))
+        return file_identity{information.dwVolumeSerialNumber,
+                             std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow, true};
+    FILE_ID_INFO id;
+    if (!GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id))
+        return std::nullopt;
+    std::uint64_t index = 0;
+    for (int i = 7; i >= 0; --i)
+        index = index << 8 | id.FileId.Identifier[i];
+    return file_identity{0, index, false};
 }
 
 std::optional<file_facts> describe_file(int fd)
@@ -125,10 +164,7 @@ std::optional<file_facts> describe_file(int fd)
     if (size < 0)
         return std::nullopt;
     facts.size = static_cast<std::uint64_t>(size);
-    BY_HANDLE_FILE_INFORMATION information;
-    if (GetFileInformationByHandle(handle, &information))
-        facts.identity = file_identity{information.dwVolumeSerialNumber,
-                                       std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
+    facts.identity = identity_of(handle);
     return facts;
 }
 
@@ -171,10 +207,24 @@ bool close_file(int fd)
     return _close(fd) == 0;
 }
 
-// Symbolic links are rare on Windows, and replaced themselves.
+// The system names the file that a path leads to, its links followed, as an
+// extended path (\\?\C:\...). A path that leads to no file yet is taken as given.
 std::string followed_links(const char* path)
 {
-    return path;
+    const HANDLE handle = CreateFileW(widened(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return path;
+    std::wstring name(MAX_PATH, L'\0');
+    DWORD size = GetFinalPathNameByHandleW(handle, name.data(), static_cast<DWORD>(name.size()), FILE_NAME_NORMALIZED);
+    if (size >= name.size()) {
+        name.resize(size);
+        size = GetFinalPathNameByHandleW(handle, name.data(), static_cast<DWORD>(name.size()), FILE_NAME_NORMALIZED);
+    }
+    CloseHandle(handle);
+    if (size == 0 || size >= name.size())
+        return path;
+    return wtf8_from_utf16(std::u16string(name.begin(), name.begin() + size));
 }
 
 bool others_let_it_be_replaced(const std::string& file)

@@ -12,7 +12,7 @@ file_facts disk_file(std::uint64_t volume, std::uint64_t index)
 {
     file_facts facts;
     facts.kind = file_kind::regular;
-    facts.identity = file_identity{volume, index};
+    facts.identity = file_identity{volume, index, true};
     return facts;
 }
 
@@ -23,6 +23,11 @@ TEST(same_file, needs_the_same_volume_and_the_same_number)
     const file_facts file = disk_file(0x1234abcd, 0x0000000500000007);
     file_facts terminal = file;
     terminal.kind = file_kind::character_device;
+    // A handle the program was started with, under Wine: its number without its volume.
+    file_facts inherited = disk_file(0, 0x0000000500000007);
+    inherited.identity->volume_known = false;
+    file_facts inherited_other = inherited;
+    inherited_other.identity->index = 0x0000000500000008;
     file_facts unnamed = file;  // a pipe on Windows, which has no identity
     unnamed.kind = file_kind::pipe;
     unnamed.identity.reset();
@@ -37,6 +42,9 @@ TEST(same_file, needs_the_same_volume_and_the_same_number)
         {"another number", file, disk_file(0x1234abcd, 0x0000000500000008), false},
         {"another high half of the number", file, disk_file(0x1234abcd, 0x0000000600000007), false},
         {"a terminal with itself", terminal, terminal, false},
+        {"the same number, one volume unknown", file, inherited, true},
+        {"the same number, the other volume unknown", inherited, file, true},
+        {"another number, a volume unknown", file, inherited_other, false},
         {"a file without identity", unnamed, file, false},
         {"a file and one without identity", file, unnamed, false},
     };

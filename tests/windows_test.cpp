@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <csignal>
 #include <fcntl.h>
+#include <set>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -114,11 +116,97 @@ TEST_F(windows_build, converts_a_file_to_standard_output_and_to_a_file)
     EXPECT_EQ(to_output.status, 0);
     EXPECT_SAME_TEXT(to_output.output, with_crlf(model_text(bytes)));
 
+    // An existing output that no other program holds is replaced by a new
+    // file, not written in place.
     write_file("out.txt", std::string(3000, 'z'));
+    struct stat before {};
+    ASSERT_EQ(stat("out.txt", &before), 0);
     const run_result to_file = run({"in.bin", "out.txt"});
     EXPECT_EQ(to_file.status, 0);
     EXPECT_EQ(to_file.output, "");
     EXPECT_SAME_TEXT(read_file("out.txt"), with_crlf(model_text(bytes)));
+    struct stat after {};
+    ASSERT_EQ(stat("out.txt", &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+}
+
+// Standard output open on the input, appending (>>) or for reading and
+// writing (1<>), is refused, though Wine cannot tell the volume of such a
+// handle; and a standard input that is closed fails as on Linux.
+TEST_F(windows_build, standard_streams_that_cannot_be_used_are_refused)
+{
+    write_file("in.bin", "abc");
+    const struct {
+        std::string how;
+        std::vector<std::string> prefix;
+        output_destination output;
+    } cases[] = {
+        {">>", {WINE_COMMAND}, {output_to::file, "in.bin"}},
+        {"1<>", {"/bin/sh", "-c", "exec \"$@\" 1<>in.bin", "sh", WINE_COMMAND}, {}},
+    };
+    for (const auto& c : cases) {
+        run_options options = wine_options({"in.bin"});
+        options.command_prefix = c.prefix;
+        options.standard_output = c.output;
+        const run_result result = run_program(HEXINIT_WINDOWS_EXECUTABLE, options);
+        EXPECT_EQ(result.status, 2) << c.how;
+        EXPECT_EQ(result.errors, "hexinit: standard output: input and output are the same file\r\n") << c.how;
+        EXPECT_EQ(read_file("in.bin"), "abc") << c.how;
+    }
+    run_options closed = wine_options({});
+    closed.standard_input = {input_from::closed};
+    const run_result result = run_program(HEXINIT_WINDOWS_EXECUTABLE, closed);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, "hexinit: standard input: Bad file descriptor\r\n");
+}
+
+std::set<std::string> names_in(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Ctrl-C, which Wine delivers for SIGINT, removes the new file and ends the
+// program with the status Windows gives it: the old output stays, with
+// nothing beside it. The input is a FIFO, on which the program waits once
+// the new file is made.
+TEST_F(windows_build, ctrl_c_leaves_the_old_output_whole)
+{
+    ASSERT_EQ(mkfifo("in.fifo", 0600), 0);
+    write_file("out.txt", "keep");
+    running_program running(HEXINIT_WINDOWS_EXECUTABLE, wine_options({"in.fifo", "out.txt"}));
+    const int writer = open("in.fifo", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    write_all(writer, "abc");
+    for (int waited = 0; names_in(".").size() < 3 && waited < 20000; ++waited)
+        usleep(1000);
+    EXPECT_EQ(names_in(".").size(), 3u) << "no new file beside the output";
+    running.send_signal(SIGINT);
+    const run_result result = running.wait();
+    close(writer);
+    EXPECT_EQ(result.status, 0xC000013A & 0xff);  // STATUS_CONTROL_C_EXIT
+    EXPECT_EQ(read_file("out.txt"), "keep");
+    EXPECT_EQ(names_in("."), (std::set<std::string>{"in.fifo", "out.txt"}));
+}
+
+// A symbolic link as the output stays, and the file it leads to is
+// replaced in its own folder, as on Linux.
+TEST_F(windows_build, a_symbolic_link_as_output_stays_and_its_file_is_replaced)
+{
+    const std::string bytes = sample_bytes();
+    write_file("in.bin", bytes);
+    fs::create_directory("sub");
+    write_file("sub/target.txt", "old");
+    fs::create_symlink("sub/target.txt", "link.txt");
+    const run_result result = run({"in.bin", "link.txt"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_TRUE(fs::is_symlink("link.txt"));
+    EXPECT_SAME_TEXT(read_file("sub/target.txt"), with_crlf(model_text(bytes)));
+    EXPECT_EQ(names_in("sub"), std::set<std::string>{"target.txt"});
 }
 
 TEST_F(windows_build, help_and_too_many_arguments_print_usage)
