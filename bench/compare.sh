@@ -107,7 +107,9 @@ row "xxd -i file -> /dev/null" "${medians[1]}"
 echo
 echo "hexinit file -> /dev/null is $(ratio "${medians[1]}" "${medians[0]}")x as fast as xxd -i;" \
      "file -> file takes $(ratio "${large_medians[1]}" "${large_medians[4]}")x the static C copy;" \
-     "pipe -> pipe takes $(ratio "${large_medians[3]}" "${large_medians[5]}")x the cat | cat floor."
+     "pipe -> pipe takes $(ratio "${large_medians[3]}" "${large_medians[5]}")x the cat | cat floor;" \
+     "a rebuild over an existing file takes $(ratio "${large_medians[2]}" "${large_medians[1]}")x a new file" \
+     "(a rename over the output, which makes ext4 write the new file out at once, would show here)."
 
 if [ -n "$other_hexinit" ]; then
   echo
