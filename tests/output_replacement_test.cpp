@@ -335,11 +335,12 @@ TEST_F(injected_failure, a_whole_run_replaces_the_output_keeping_its_permissions
 TEST_F(injected_failure, a_new_output_has_the_permissions_of_a_new_file)
 {
     write_file("in.bin", bytes_counting_by_13(100));
-    for (const std::string setting : {"", "HEXINIT_NO_TMPFILE=1", "HEXINIT_NO_PROC=1"}) {
+    for (const std::vector<std::string>& settings :
+         std::vector<std::vector<std::string>>{{}, {"HEXINIT_NO_TMPFILE=1"}, {"HEXINIT_NO_PROC=1"}}) {
         for (const mode_t mask : {022, 002}) {
-            const std::string context = setting + ", umask " + std::to_string(mask);
+            const std::string context = testing::PrintToString(settings) + ", umask " + std::to_string(mask);
             const mode_t previous_umask = umask(mask);
-            const run_result result = run_failing({setting}, {"in.bin", "new.txt"});
+            const run_result result = run_failing(settings, {"in.bin", "new.txt"});
             umask(previous_umask);
             EXPECT_EQ(result.status, 0) << context;
             EXPECT_EQ(status_of("new.txt").st_mode & 07777, 0666 & ~mask) << context;
