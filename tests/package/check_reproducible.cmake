@@ -1,14 +1,17 @@
 # Packages a hexinit build, then a clean build of the same source made in
 # WORK, and fails unless each package of the one is the same bytes as the
-# other's, and the files in the archives are dated with the changelog's
-# newest entry, at midnight UTC.
+# other's, and so is the program as the builds linked it (an install that
+# does not strip it, as cpack does, holds it so), and the files in the
+# archives are dated with the changelog's newest entry, at midnight UTC.
 #
 #   cmake -DBUILD=<build folder> -DSOURCE=<source folder> -DGENERATOR=<g>
-#         [-DCXX_COMPILER=<c++>] [-DTOOLCHAIN=<toolchain file>] -DWORK=<scratch folder>
-#         -P check_reproducible.cmake
+#         -DPROGRAM=<the program's file name> [-DCXX_COMPILER=<c++>]
+#         [-DTOOLCHAIN=<toolchain file>] -DWORK=<scratch folder> -P check_reproducible.cmake
 #
 # The second build is made after the first is packaged, so that the two are
 # packaged seconds apart: a date taken from the clock shows as a difference.
+
+cmake_minimum_required(VERSION 3.25)
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -37,12 +40,16 @@ file(GLOB packages RELATIVE ${WORK}/first ${WORK}/first/*.deb ${WORK}/first/*.ta
 if(NOT packages)
   message(FATAL_ERROR "cpack made no package in ${WORK}/first")
 endif()
-foreach(package ${packages})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/first/${package} ${WORK}/second/${package}
-    RESULT_VARIABLE different)
+foreach(pair ${packages} ${PROGRAM})
+  set(first ${WORK}/first/${pair})
+  set(second ${WORK}/second/${pair})
+  if(pair STREQUAL PROGRAM)
+    set(first ${BUILD}/${PROGRAM})
+    set(second ${WORK}/build/${PROGRAM})
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${first} ${second} RESULT_VARIABLE different)
   if(different)
-    message(FATAL_ERROR "two builds of one source give different packages: ${WORK}/first/${package} "
-      "and ${WORK}/second/${package}")
+    message(FATAL_ERROR "two builds of one source differ: ${first} and ${second}")
   endif()
 endforeach()
 

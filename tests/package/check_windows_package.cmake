@@ -6,6 +6,8 @@
 #   cmake -DBUILD=<Windows build folder> -DSOURCE=<source folder> -DWORK=<scratch folder>
 #         [-DWINDRES=<MinGW windres>] -P check_windows_package.cmake
 
+cmake_minimum_required(VERSION 3.25)
+
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP -B ${WORK}/packages WORKING_DIRECTORY ${BUILD}
