@@ -123,8 +123,18 @@ set(CPACK_PACKAGE_VENDOR "the hexinit authors")
 set(CPACK_PACKAGE_CONTACT "${HEXINIT_PACKAGE_MAINTAINER}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
+# Two builds of one source make the same packages: their files are dated
+# with the changelog's newest entry (HexinitCPackProjectConfig.cmake), and
+# their folders have the same permissions under any umask.
+include(${CMAKE_CURRENT_LIST_DIR}/HexinitReleaseDate.cmake)
+_hexinit_release_epoch(${PROJECT_SOURCE_DIR}/CHANGELOG.md CPACK_HEXINIT_RELEASE_EPOCH)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/HexinitPackageFolders.cmake)
 if(WIN32)
+  # Unzipped into the folder a user chooses, the .zip gives its bin folder,
+  # with no folder of the package's name around it.
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   set(CPACK_GENERATOR TGZ DEB)
 endif()
@@ -133,7 +143,7 @@ endif()
 # components it takes: all but the plain licence, its own files included.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/HexinitPackageComponents.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/HexinitCPackProjectConfig.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_NAME hexinit)

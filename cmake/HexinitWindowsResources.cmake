@@ -2,9 +2,10 @@
 #
 # Gives the Windows program <target> its application manifest (long-path
 # aware, Windows 10 and 11) and its version resource, both from the project's
-# version and description. MinGW's windres compiles the manifest into the
-# resources; MSVC's linker embeds a manifest of its own, into which it merges
-# one listed among the sources.
+# version and description, the resource with the licence's copyright line.
+# MinGW's windres compiles the manifest into the resources; MSVC's linker
+# embeds a manifest of its own, into which it merges one listed among the
+# sources.
 function(_hexinit_add_windows_resources target)
   # Windows versions have four numbers; those the project leaves out are 0.
   set(numbers "")
@@ -30,8 +31,15 @@ function(_hexinit_add_windows_resources target)
   set(manifest ${folder}/hexinit.exe.manifest)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/hexinit.exe.manifest.in ${manifest} @ONLY)
 
+  # The licence's copyright line, as Explorer shows it beside the version.
+  file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright REGEX "^Copyright \\(c\\) " LIMIT_COUNT 1)
+  if(NOT copyright)
+    message(FATAL_ERROR "LICENSE has no \"Copyright (c)\" line for the program's version resource")
+  endif()
+
   # A quotation mark in a resource string is written twice.
   string(REPLACE "\"" "\"\"" hexinit_rc_description "${PROJECT_DESCRIPTION}")
+  string(REPLACE "\"" "\"\"" hexinit_rc_copyright "${copyright}")
   if(MSVC)
     set(hexinit_manifest_resource "")
     target_sources(${target} PRIVATE ${manifest})

@@ -1,15 +1,21 @@
 # Makes the .deb of a hexinit build and checks it as a distribution would.
 #
 #   cmake -DBUILD=<build folder> | -DSOURCE=<source folder> -DGENERATOR=<g> -DCXX_COMPILER=<c++>
-#         -DWORK=<scratch folder> -DEXPECT_STATIC=ON|OFF
+#         -DWORK=<scratch folder> -DLINKING=static|runtime|dynamic
 #         -DLINTIAN=<lintian> -DDPKG_DEB=<dpkg-deb> -DREADELF=<readelf> -P check_package.cmake
 #
-# With SOURCE, the source is first built in WORK linked dynamically
-# (HEXINIT_STATIC=OFF), the build a distribution that wants no static
-# program makes. EXPECT_STATIC=ON: the program is fully static and the
-# package has no Depends; OFF: it is dynamic and the package depends on the
-# C library. Either way lintian reports no error or warning, and no override
-# goes unused.
+# With SOURCE, the source is first built in WORK as LINKING asks: dynamic is
+# the build of a distribution that wants no static program
+# (HEXINIT_STATIC=OFF); runtime, a static build on a toolchain without the
+# static archives of the C library, which links the C++ runtime in and the C
+# library dynamically. LINKING says how the program must be linked and what
+# the package must then depend on: static, nothing; runtime, the C library
+# but not the C++ runtime; dynamic, both. Each way, the package holds the
+# licence once, as its copyright file, the program has no compilers' notes,
+# and lintian reports no error or warning, and no override goes unused.
+#
+# cpack runs under a umask that keeps everything from others, as a careful
+# packager's may: the folders in the package must still be readable by all.
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -20,17 +26,23 @@ function(run)
   set(output "${output}" PARENT_SCOPE)
 endfunction()
 
+set(linking_options_dynamic -DHEXINIT_STATIC=OFF)
+set(linking_options_runtime -DHEXINIT_STATIC=ON -DHEXINIT_TOOLCHAIN_LINKS_STATICALLY=OFF)
+if(NOT LINKING MATCHES "^(static|runtime|dynamic)$")
+  message(FATAL_ERROR "LINKING is static, runtime or dynamic, not \"${LINKING}\"")
+endif()
+
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(SOURCE)
   set(BUILD ${WORK}/build)
   run(${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
-      -DCMAKE_BUILD_TYPE=Release -DHEXINIT_STATIC=OFF -DHEXINIT_BUILD_TESTS=OFF -DHEXINIT_BUILD_BENCHMARKS=OFF)
+      -DCMAKE_BUILD_TYPE=Release ${linking_options_${LINKING}} -DHEXINIT_BUILD_TESTS=OFF -DHEXINIT_BUILD_BENCHMARKS=OFF)
   run(${CMAKE_COMMAND} --build ${BUILD} --parallel 2)
 endif()
 
-execute_process(COMMAND cpack -G DEB -B ${WORK}/packages WORKING_DIRECTORY ${BUILD}
-  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+execute_process(COMMAND sh -c "umask 077 && exec \"$0\" -G DEB -B \"$1\"" ${CMAKE_CPACK_COMMAND} ${WORK}/packages
+  WORKING_DIRECTORY ${BUILD} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 file(GLOB package ${WORK}/packages/*.deb)
 if(NOT result EQUAL 0 OR NOT package)
   message(FATAL_ERROR "cpack made no .deb:\n${output}")
@@ -39,9 +51,11 @@ endif()
 run(${DPKG_DEB} --field ${package} Depends)
 string(STRIP "${output}" depends)
 run(${DPKG_DEB} --extract ${package} ${WORK}/contents)
-run(${READELF} --program-headers ${WORK}/contents/usr/bin/hexinit)
-string(FIND "${output}" "INTERP" interpreter)
-if(EXPECT_STATIC)
+set(program ${WORK}/contents/usr/bin/hexinit)
+run(${READELF} --program-headers --dynamic ${program})
+set(headers "${output}")
+string(FIND "${headers}" "INTERP" interpreter)
+if(LINKING STREQUAL "static")
   if(NOT depends STREQUAL "")
     message(FATAL_ERROR "the package of a fully static program depends on: ${depends}")
   endif()
@@ -50,17 +64,43 @@ if(EXPECT_STATIC)
   endif()
 else()
   if(interpreter EQUAL -1)
-    message(FATAL_ERROR "usr/bin/hexinit is linked statically, in a build that links it dynamically")
+    message(FATAL_ERROR "usr/bin/hexinit is linked statically, in a build that links it ${LINKING}ally")
   endif()
   if(NOT depends MATCHES "(^|, )libc6( |,|$)")
     message(FATAL_ERROR "the package of a dynamic program does not depend on the C library: \"${depends}\"")
   endif()
+  string(REGEX MATCH "(^|, )libstdc[+][+]6( |,|$)" depends_on_runtime "${depends}")
+  string(REGEX MATCH "NEEDED[^\n]*(libstdc[+][+]|libgcc_s)" needs_runtime "${headers}")
+  if(LINKING STREQUAL "runtime" AND (depends_on_runtime OR needs_runtime))
+    message(FATAL_ERROR "usr/bin/hexinit needs the shared C++ runtime, in a build that links it in "
+      "(Depends: \"${depends}\"):\n${headers}")
+  endif()
+  if(LINKING STREQUAL "dynamic" AND NOT (depends_on_runtime AND needs_runtime))
+    message(FATAL_ERROR "the package of a dynamic program does not depend on the C++ runtime: \"${depends}\"")
+  endif()
 endif()
 
+# Debian's copyright file is the package's licence: a second copy of it is
+# one more file to keep in step.
+if(EXISTS ${WORK}/contents/usr/share/doc/hexinit/LICENSE)
+  message(FATAL_ERROR "the package holds usr/share/doc/hexinit/LICENSE beside its copyright file")
+endif()
+# The compilers' version notes are left out of a distribution's programs.
+run(${READELF} --section-headers ${program})
+if(output MATCHES "[.]comment")
+  message(FATAL_ERROR "usr/bin/hexinit keeps its .comment section:\n${output}")
+endif()
+
+# lintian leaves files in its temporary folder: it gets one of its own,
+# removed after it, so that nothing is left in the tests' TMPDIR.
 # unused-override is only information, but here it means that the static
 # program's override ships in a package that does not need it.
-execute_process(COMMAND ${LINTIAN} --fail-on error,warning --display-info ${package}
+set(lintian_folder ${WORK}/lintian-temporary)
+file(MAKE_DIRECTORY ${lintian_folder})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${lintian_folder}
+    ${LINTIAN} --fail-on error,warning --display-info ${package}
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+file(REMOVE_RECURSE ${lintian_folder})
 if(NOT result EQUAL 0 OR output MATCHES "(^|\n)[EW]: |unused-override|mismatched-override")
   message(FATAL_ERROR "lintian ${package} (${result}):\n${output}${errors}")
 endif()

@@ -1,0 +1,72 @@
+# Packages a hexinit build, then a clean build of the same source made in
+# WORK, and fails unless each package of the one is the same bytes as the
+# other's, and so is the program as the builds linked it (an install that
+# does not strip it, as cpack does, holds it so), and the files in the
+# archives are dated with the changelog's newest entry, at midnight UTC.
+#
+#   cmake -DBUILD=<build folder> -DSOURCE=<source folder> -DGENERATOR=<g>
+#         -DPROGRAM=<the program's file name> [-DCXX_COMPILER=<c++>]
+#         [-DTOOLCHAIN=<toolchain file>] -DWORK=<scratch folder> -P check_reproducible.cmake
+#
+# The second build is made after the first is packaged, so that the two are
+# packaged seconds apart: a date taken from the clock shows as a difference.
+
+cmake_minimum_required(VERSION 3.25)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    string(REPLACE ";" " " command "${ARGN}")
+    message(FATAL_ERROR "${command} failed (${result}):\n${output}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+run(${CMAKE_CPACK_COMMAND} -B ${WORK}/first WORKING_DIRECTORY ${BUILD})
+
+set(options -DCMAKE_BUILD_TYPE=Release -DHEXINIT_BUILD_TESTS=OFF -DHEXINIT_BUILD_BENCHMARKS=OFF)
+if(CXX_COMPILER)
+  list(APPEND options -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+endif()
+if(TOOLCHAIN)
+  list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+endif()
+run(${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/build -G ${GENERATOR} ${options})
+run(${CMAKE_COMMAND} --build ${WORK}/build --parallel 2)
+run(${CMAKE_CPACK_COMMAND} -B ${WORK}/second WORKING_DIRECTORY ${WORK}/build)
+
+file(GLOB packages RELATIVE ${WORK}/first ${WORK}/first/*.deb ${WORK}/first/*.tar.gz ${WORK}/first/*.zip)
+if(NOT packages)
+  message(FATAL_ERROR "cpack made no package in ${WORK}/first")
+endif()
+foreach(pair ${packages} ${PROGRAM})
+  set(first ${WORK}/first/${pair})
+  set(second ${WORK}/second/${pair})
+  if(pair STREQUAL PROGRAM)
+    set(first ${BUILD}/${PROGRAM})
+    set(second ${WORK}/build/${PROGRAM})
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${first} ${second} RESULT_VARIABLE different)
+  if(different)
+    message(FATAL_ERROR "two builds of one source differ: ${first} and ${second}")
+  endif()
+endforeach()
+
+file(STRINGS ${SOURCE}/CHANGELOG.md newest REGEX "^## [^ ]+ \\(.*\\)$" LIMIT_COUNT 1)
+string(REGEX REPLACE "^.*\\((.*)\\)$" "\\1 00:00:00" release_time "${newest}")
+foreach(package ${packages})
+  if(package MATCHES "[.](tar[.]gz|zip)$")
+    set(contents ${WORK}/contents/${package})
+    file(MAKE_DIRECTORY ${contents})
+    run(${CMAKE_COMMAND} -E tar xf ${WORK}/first/${package} WORKING_DIRECTORY ${contents})
+    file(GLOB_RECURSE files ${contents}/*)
+    foreach(file ${files})
+      file(TIMESTAMP ${file} time "%Y-%m-%d %H:%M:%S" UTC)
+      if(NOT time STREQUAL release_time)
+        message(FATAL_ERROR "${package} dates ${file} ${time}, not ${release_time}, the changelog's newest entry")
+      endif()
+    endforeach()
+  endif()
+endforeach()
+message(STATUS "the same bytes from two builds, dated ${release_time}: ${packages}")

@@ -1,0 +1,44 @@
+# Makes the .zip of a Windows build and checks what a user unzips: the
+# program in bin, the CMake package, the licence, the README and the manual
+# at the top of the folder chosen, with no folder around them, and a
+# program whose version resource names the licence's copyright.
+#
+#   cmake -DBUILD=<Windows build folder> -DSOURCE=<source folder> -DWORK=<scratch folder>
+#         [-DWINDRES=<MinGW windres>] -P check_windows_package.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP -B ${WORK}/packages WORKING_DIRECTORY ${BUILD}
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+file(GLOB package ${WORK}/packages/*.zip)
+if(NOT result EQUAL 0 OR NOT package)
+  message(FATAL_ERROR "cpack made no .zip:\n${output}")
+endif()
+
+file(MAKE_DIRECTORY ${WORK}/unzipped)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${package} WORKING_DIRECTORY ${WORK}/unzipped
+  RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${package} does not unzip")
+endif()
+file(GLOB_RECURSE unzipped RELATIVE ${WORK}/unzipped ${WORK}/unzipped/*)
+foreach(file bin/hexinit.exe LICENSE README.md hexinit.html
+    lib/cmake/hexinit/hexinitConfig.cmake lib/cmake/hexinit/HexinitAddArray.cmake)
+  if(NOT file IN_LIST unzipped)
+    list(JOIN unzipped "\n  " shown)
+    message(FATAL_ERROR "${package} unzips without ${file}, it holds:\n  ${shown}")
+  endif()
+endforeach()
+
+if(WINDRES)
+  file(STRINGS ${SOURCE}/LICENSE copyright REGEX "^Copyright \\(c\\) " LIMIT_COUNT 1)
+  execute_process(COMMAND ${WINDRES} -i ${WORK}/unzipped/bin/hexinit.exe -O rc
+    RESULT_VARIABLE result OUTPUT_VARIABLE resources ERROR_VARIABLE resources)
+  string(FIND "${resources}" "VALUE \"LegalCopyright\", \"${copyright}\"" found)
+  if(NOT result EQUAL 0 OR found EQUAL -1)
+    message(FATAL_ERROR "bin/hexinit.exe does not name \"${copyright}\" as its LegalCopyright:\n${resources}")
+  endif()
+endif()
+message(STATUS "${package} unzips to: ${unzipped}")
