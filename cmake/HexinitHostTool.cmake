@@ -1,0 +1,134 @@
+# The hexinit that the LIST route runs at build time: this build's or an
+# installed package's natively; in a cross build one that runs on the build
+# machine, named, found, or built from this source folder in a nested build
+# of its own.
+include_guard(GLOBAL)
+
+# Sets <program> to the hexinit that LIST runs, and <build_target> to a
+# target that builds it before it is run, or to "". Natively, that is this
+# build's or the package's hexinit::hexinit. A cross build cannot run a
+# program built for its target, and a bare-metal one cannot build hexinit at
+# all: there hexinit comes from the build machine. The configure log names
+# the program once.
+function(_hexinit_list_program program build_target)
+  set(made_by "")
+  _hexinit_package_runs_here(runs_here)
+  if(HEXINIT_EXECUTABLE)
+    set(found "${HEXINIT_EXECUTABLE}")
+    set(how "named by HEXINIT_EXECUTABLE")
+  elseif(NOT CMAKE_CROSSCOMPILING OR runs_here)
+    _hexinit_native_program(found how)
+  else()
+    _hexinit_build_machine_program(found how made_by)
+  endif()
+  get_property(announced GLOBAL PROPERTY _HEXINIT_LIST_PROGRAM_ANNOUNCED)
+  if(NOT announced)
+    message(STATUS "hexinit_add_array: LIST runs ${found} (${how})")
+    set_property(GLOBAL PROPERTY _HEXINIT_LIST_PROGRAM_ANNOUNCED ON)
+  endif()
+  set(${program} "${found}" PARENT_SCOPE)
+  set(${build_target} "${made_by}" PARENT_SCOPE)
+endfunction()
+
+# Sets <result> to whether hexinit::hexinit is an installed package's
+# program built for the build machine, which a cross build can run.
+function(_hexinit_package_runs_here result)
+  set(${result} OFF PARENT_SCOPE)
+  if(TARGET hexinit::hexinit)
+    get_target_property(built_for hexinit::hexinit HEXINIT_BUILT_FOR)
+    if(built_for STREQUAL "${CMAKE_HOST_SYSTEM_NAME}-${CMAKE_HOST_SYSTEM_PROCESSOR}")
+      set(${result} ON PARENT_SCOPE)
+    endif()
+  endif()
+endfunction()
+
+# Sets <program> to hexinit::hexinit, this build's or the installed
+# package's, and <how> to which.
+function(_hexinit_native_program program how)
+  if(NOT TARGET hexinit::hexinit)
+    message(FATAL_ERROR "hexinit_add_array: the hexinit::hexinit executable target is not defined")
+  endif()
+  get_target_property(imported hexinit::hexinit IMPORTED)
+  set(${how} "built by this build" PARENT_SCOPE)
+  if(imported)
+    set(${how} "the installed package's" PARENT_SCOPE)
+  endif()
+  set(${program} hexinit::hexinit PARENT_SCOPE)
+endfunction()
+
+# Sets <program> to a hexinit that runs on the build machine of a cross
+# build, <how> to where it comes from, and <build_target> to the target
+# that builds it, or "": one found on the build machine, else one that this
+# source folder builds for it.
+function(_hexinit_build_machine_program program how build_target)
+  # The build machine's programs, not those in the target's root.
+  find_program(HEXINIT_FOUND_EXECUTABLE hexinit NO_CMAKE_FIND_ROOT_PATH
+    DOC "A hexinit that runs on the build machine, for hexinit_add_array's lists in a cross build")
+  mark_as_advanced(HEXINIT_FOUND_EXECUTABLE)
+  if(HEXINIT_FOUND_EXECUTABLE)
+    set(${program} "${HEXINIT_FOUND_EXECUTABLE}" PARENT_SCOPE)
+    set(${how} "found on the build machine" PARENT_SCOPE)
+    set(${build_target} "" PARENT_SCOPE)
+    return()
+  endif()
+  _hexinit_build_for_build_machine(built target)
+  set(${program} "${built}" PARENT_SCOPE)
+  set(${how} "built for the build machine in a build of its own" PARENT_SCOPE)
+  set(${build_target} ${target} PARENT_SCOPE)
+endfunction()
+
+# Sets <program> to the path of a hexinit built from this source folder for
+# the build machine, with its default compilers, in a build folder of its
+# own inside this one, and <build_target> to the target that brings it up to
+# date: it runs that build each time, which rebuilds hexinit only when its
+# sources have changed, and leaves the program's time as it is otherwise.
+function(_hexinit_build_for_build_machine program build_target)
+  get_filename_component(source "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
+  if(NOT EXISTS "${source}/src/main.cpp")
+    message(FATAL_ERROR "hexinit_add_array: a cross build's lists need a hexinit that runs on the build "
+      "machine: set HEXINIT_EXECUTABLE to one, or install one where find_program finds it")
+  endif()
+  set(folder "${CMAKE_BINARY_DIR}/hexinit-build-machine")
+  set(suffix "")
+  if(CMAKE_HOST_WIN32)
+    set(suffix .exe)
+  endif()
+  set(${program} "${folder}/bin/hexinit${suffix}" PARENT_SCOPE)
+  set(${build_target} hexinit_for_build_machine PARENT_SCOPE)
+  if(TARGET hexinit_for_build_machine)
+    return()
+  endif()
+  if(NOT EXISTS "${folder}/CMakeCache.txt")
+    _hexinit_configure_for_build_machine("${source}" "${folder}")
+  endif()
+  add_custom_target(hexinit_for_build_machine
+    COMMAND "${CMAKE_COMMAND}" --build "${folder}" --config Release --target hexinit
+    BYPRODUCTS "${folder}/bin/hexinit${suffix}"
+    COMMENT "Bringing hexinit for the build machine up to date"
+    VERBATIM)
+endfunction()
+
+# Configures hexinit's <source> into <folder> for the build machine, in
+# Release, with the generator of this build; a failed configuration leaves
+# no folder behind, so that the next configure tries again.
+function(_hexinit_configure_for_build_machine source folder)
+  message(STATUS "hexinit_add_array: configuring hexinit for the build machine in ${folder}")
+  set(generator -G "${CMAKE_GENERATOR}")
+  if(CMAKE_MAKE_PROGRAM)
+    list(APPEND generator "-DCMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}")
+  endif()
+  # The cross build's compilers and flags, where they come from the
+  # environment, are not the build machine's.
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E env --unset=CC --unset=CXX --unset=CFLAGS --unset=CXXFLAGS
+            --unset=LDFLAGS --unset=CMAKE_TOOLCHAIN_FILE
+            "${CMAKE_COMMAND}" -S "${source}" -B "${folder}" ${generator}
+            -DCMAKE_BUILD_TYPE=Release "-DCMAKE_RUNTIME_OUTPUT_DIRECTORY_RELEASE=${folder}/bin"
+            -DHEXINIT_BUILD_TESTS=OFF -DHEXINIT_BUILD_BENCHMARKS=OFF -DHEXINIT_INSTALL=OFF
+    OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    file(REMOVE_RECURSE "${folder}")
+    message(FATAL_ERROR "hexinit_add_array: hexinit could not be configured for the build machine; "
+      "set HEXINIT_EXECUTABLE to a hexinit that runs on it instead:\n${log}")
+  endif()
+endfunction()
