@@ -10,7 +10,8 @@
 #                  checks that each took EXPECTED_ROUTE, builds it, reads the
 #                  sections back with objcopy and runs the programs where they can
 #   changed_input  after build: a changed input compiles its array's object
-#                  again, and nothing else; a build after that does nothing
+#                  again, and nothing else; configured again and built after
+#                  that, the project does nothing
 #   refusals       after build: each mistaken call stops the configuration
 #                  with a message that names the function, the target and
 #                  the mistake
@@ -219,7 +220,7 @@ function(step_build)
 endfunction()
 
 # A changed input compiles the object of its array again, and nothing else;
-# a build after that does nothing.
+# configured again and built after that, the project does nothing.
 function(step_changed_input)
   file(WRITE ${data}/one_byte.bin "Z")
   build_project(${project} rebuild)
@@ -229,9 +230,13 @@ function(step_changed_input)
   endif()
   check_objects()
   run_programs()
+  configure(log result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the project could not be configured again:\n${log}")
+  endif()
   build_project(${project} again)
   if(again MATCHES "Building|Linking|Listing")
-    message(FATAL_ERROR "a build with nothing changed did something:\n${again}")
+    message(FATAL_ERROR "a build after configuring again with nothing changed did something:\n${again}")
   endif()
 endfunction()
 
