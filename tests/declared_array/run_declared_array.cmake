@@ -144,11 +144,24 @@ function(check_section name section file more)
 endfunction()
 
 # Reads the arrays back out of their objects: the one with a section of its
-# own, and through INCBIN, which names each array's and size's sections
+# own, the alignment of the aligned one, and through INCBIN, which names each array's and size's sections
 # itself, an array with its 0 after it and its size, which must be exactly
 # as wide as the target's size_t.
 function(check_objects)
   check_section(placed .hexinit_placed one_byte.bin "")
+  # The program checks the address, which may be aligned by chance; the
+  # object's section must ask for the alignment.
+  definition_object(aligned object)
+  # GNU objdump shows the alignment, which llvm-objdump, clang's, does not.
+  file(STRINGS ${project}/CMakeCache.txt objdump REGEX "^CMAKE_OBJDUMP:")
+  string(REGEX REPLACE "^[^=]*=" "" objdump "${objdump}")
+  if(KIND STREQUAL "native")
+    set(objdump objdump)
+  endif()
+  execute_process(COMMAND ${objdump} -h "${object}" OUTPUT_VARIABLE sections COMMAND_ERROR_IS_FATAL ANY)
+  if(NOT sections MATCHES "2[*][*]6")
+    message(FATAL_ERROR "no section of ${object} is aligned to 64:\n${sections}")
+  endif()
   if(NOT EXPECTED_ROUTE STREQUAL "INCBIN")
     return()
   endif()
