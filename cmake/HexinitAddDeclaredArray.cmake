@@ -232,11 +232,13 @@ function(_hexinit_declared_language call target language)
 endfunction()
 
 # Sets <options> to those that keep the compiler quiet about hexinit's own
-# source, and its data out of link-time optimisation.
+# source and its data out of link-time optimisation, and give the array
+# and its size sections of their own, as INCBIN does, so that a linker can
+# drop an unused array.
 function(_hexinit_quiet_options language options)
   set(found "")
   if(CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang")
-    set(found -w -fno-lto)
+    set(found -w -fno-lto -fdata-sections)
   elseif(CMAKE_${language}_COMPILER_ID STREQUAL "MSVC")
     set(found /w)
   endif()

@@ -144,9 +144,9 @@ function(check_section name section file more)
 endfunction()
 
 # Reads the arrays back out of their objects: the one with a section of its
-# own, the alignment of the aligned one, and through INCBIN, which names each array's and size's sections
-# itself, an array with its 0 after it and its size, which must be exactly
-# as wide as the target's size_t.
+# own, the alignment of the aligned one, and an array with its 0 after it
+# and its size, which must be exactly as wide as the target's size_t, from
+# the sections that each array and size has to itself.
 function(check_objects)
   check_section(placed .hexinit_placed one_byte.bin "")
   # The program checks the address, which may be aligned by chance; the
@@ -161,9 +161,6 @@ function(check_objects)
   execute_process(COMMAND ${objdump} -h "${object}" OUTPUT_VARIABLE sections COMMAND_ERROR_IS_FATAL ANY)
   if(NOT sections MATCHES "2[*][*]6")
     message(FATAL_ERROR "no section of ${object} is aligned to 64:\n${sections}")
-  endif()
-  if(NOT EXPECTED_ROUTE STREQUAL "INCBIN")
-    return()
   endif()
   set(prefix .rodata.)
   if(KIND STREQUAL "mingw")
@@ -268,6 +265,7 @@ set(refusals
   "route=${call}ROUTE is AUTO, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
   "unknown_option=${call}unknown argument \"NUL\"; usage: hexinit_add_declared_array\\(<target> NAME"
   "no_input=${call}no INPUT; usage: hexinit_add_declared_array\\(<target> NAME"
+  "size_named_before=${call}NAME \"b\" defines b_size, which declared_static already has"
   "header_taken=${call}HEADER \"every_byte.h\" is already written for another array of declared_static"
   "header_outside=${call}HEADER \"../a.h\" is not a relative path inside the include folder"
   "section=${call}SECTION \"my section\" is not a section name"
