@@ -1,8 +1,10 @@
 # hexinit_add_array(<target> INPUT <file> OUTPUT <name>.inc [ROUTE AUTO|LIST|EMBED])
 #
 # Gives <target> the bytes of INPUT as the text of a brace-enclosed
-# initializer list, to include by name: OUTPUT, if relative, is placed in the
-# current binary folder, and its folder is added to the target's include path.
+# initializer list, to include by name. A relative OUTPUT is placed in the
+# current binary folder, which is added to the target's include path, so that
+# it is included as it is spelt ("gen/logo.inc"); an absolute one has its own
+# folder added.
 #
 #   const unsigned char logo[] =
 #   #include "logo.inc"
@@ -15,10 +17,13 @@
 # dependency output names the copy, so a changed INPUT rebuilds what includes
 # it. ROUTE AUTO, the default, takes EMBED when the compiler of each language
 # of the target's own sources (C, C++) accepts the .inc that EMBED writes in
-# every form the language declares arrays with, and LIST otherwise.
+# every form the language declares arrays with, with every flag the target is
+# compiled with, and LIST otherwise.
 #
-# The call is completed at the end of the calling folder, once the target's
-# sources, and any rule that makes INPUT, are known.
+# The arguments are checked at once; INPUT is found at the end of the
+# calling folder, once any rule of it that makes INPUT is known, and the
+# rest is done at the end of the target's folder (which must hold the
+# calling one), once the target's sources and flags are known.
 #
 # In a cross build, LIST runs a hexinit built for the build machine: the one
 # HEXINIT_EXECUTABLE names, else the program of a hexinit package built for
@@ -29,58 +34,79 @@ include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitEmbedText.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitEmbedProbe.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitHostTool.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/HexinitArrayArguments.cmake)
 
 function(hexinit_add_array target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "INPUT;OUTPUT;ROUTE" "")
-  if(NOT arg_INPUT OR NOT arg_OUTPUT OR arg_UNPARSED_ARGUMENTS)
-    message(FATAL_ERROR "usage: hexinit_add_array(<target> INPUT <file> OUTPUT <name>.inc [ROUTE AUTO|LIST|EMBED])")
-  endif()
+  _hexinit_check_array_arguments(${target} "${ARGN}")
   if(NOT DEFINED arg_ROUTE)
     set(arg_ROUTE AUTO)
   endif()
-  if(NOT arg_ROUTE MATCHES "^(AUTO|LIST|EMBED)$")
-    message(FATAL_ERROR "hexinit_add_array: ROUTE is AUTO, LIST or EMBED, not \"${arg_ROUTE}\"")
+  _hexinit_array_target(${target} array_target)
+  _hexinit_check_paths("${array_target}" "${arg_INPUT}" "${arg_OUTPUT}" output)
+  set(include_folder "${CMAKE_CURRENT_BINARY_DIR}")
+  if(IS_ABSOLUTE "${arg_OUTPUT}")
+    get_filename_component(include_folder "${output}" DIRECTORY)
   endif()
-  if(NOT TARGET ${target})
-    message(FATAL_ERROR "hexinit_add_array: there is no target \"${target}\"")
-  endif()
-  get_filename_component(input "${arg_INPUT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-  get_filename_component(output "${arg_OUTPUT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+  _hexinit_folder_to_finish(${array_target} folder)
   # The arguments are written into the deferred call as they are now.
-  cmake_language(EVAL CODE "cmake_language(DEFER CALL _hexinit_add_array_at_folder_end [==[${target}]==]
-    [==[${input}]==] [==[${output}]==] ${arg_ROUTE} [==[${CMAKE_CURRENT_LIST_FILE}]==])")
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _hexinit_find_array_input [==[${array_target}]==]
+    [==[${arg_INPUT}]==] [==[${output}]==] [==[${include_folder}]==] ${arg_ROUTE} [==[${folder}]==]
+    [==[${CMAKE_CURRENT_LIST_FILE}]==])")
 endfunction()
 
-# The rest of hexinit_add_array, at the end of the calling folder.
-function(_hexinit_add_array_at_folder_end target input output route caller)
-  if(NOT EXISTS "${input}")
-    get_source_file_property(generated "${input}" GENERATED)
-    if(NOT generated)
-      message(FATAL_ERROR "hexinit_add_array(${target}), called in ${caller}: the INPUT ${input} "
-        "does not exist, and no rule of the build makes it")
-    endif()
+# The second step of hexinit_add_array, at the end of the calling folder,
+# once its rules are known: INPUT is found, and where a rule of this folder
+# makes it for a target of a folder above, a target of this folder makes it
+# first. The rest is done at the end of the target's <folder>.
+function(_hexinit_find_array_input target given_input output include_folder route folder caller)
+  set(call "hexinit_add_array(${target}), called in ${caller}")
+  _hexinit_find_input("${call}" "${given_input}" input)
+  set(arguments ${target} "${input}" "${output}" "${include_folder}" ${route} "${caller}")
+  if(folder STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+    _hexinit_finish_array(${arguments})
+    return()
   endif()
+  get_source_file_property(made "${input}" GENERATED)
+  if(made)
+    string(MD5 key "${input}")
+    set(input_target hexinit_input_${key})
+    if(NOT TARGET ${input_target})
+      add_custom_target(${input_target} DEPENDS "${input}")
+    endif()
+    add_dependencies(${target} ${input_target})
+  endif()
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [==[${folder}]==] CALL _hexinit_finish_array
+    [==[${target}]==] [==[${input}]==] [==[${output}]==] [==[${include_folder}]==] ${route} [==[${caller}]==])")
+endfunction()
+
+# The last step of hexinit_add_array, at the end of <target>'s folder, once
+# its sources and flags are known: the route is chosen and its rules made
+# there, where every generator builds them for the target.
+function(_hexinit_finish_array target input output include_folder route caller)
+  set(call "hexinit_add_array(${target}), called in ${caller}")
   file(RELATIVE_PATH shown_output "${CMAKE_BINARY_DIR}" "${output}")
   set(reason "as asked")
   if(route STREQUAL "AUTO")
     _hexinit_choose_route(${target} route reason)
     set(reason "AUTO: ${reason}")
+  elseif(route STREQUAL "EMBED")
+    _hexinit_check_asked_embedding("${call}" ${target})
   endif()
   message(STATUS "hexinit_add_array: ${shown_output}: ${route} (${reason})")
   if(route STREQUAL "EMBED")
-    _hexinit_add_embedded_array(${target} "${input}" "${output}" "${shown_output}")
+    _hexinit_add_embedded_array("${call}" ${target} "${input}" "${output}" "${shown_output}")
   else()
     _hexinit_add_listed_array(${target} "${input}" "${output}" "${shown_output}")
   endif()
-  get_filename_component(output_folder "${output}" DIRECTORY)
-  target_include_directories(${target} PRIVATE "${output_folder}")
+  target_include_directories(${target} PRIVATE "${include_folder}")
 endfunction()
 
 # The EMBED route: <output>, written now, embeds a copy of <input> made
 # beside it at build time. The copy has a name that the .inc can spell
 # whatever the folders are called, and it is made at build time, as <input>
 # may be made then too.
-function(_hexinit_add_embedded_array target input output shown_output)
+function(_hexinit_add_embedded_array call target input output shown_output)
   set(copy "${output}.bin")
   get_filename_component(copy_name "${copy}" NAME)
   add_custom_command(
@@ -89,8 +115,32 @@ function(_hexinit_add_embedded_array target input output shown_output)
     MAIN_DEPENDENCY "${input}"
     COMMENT "Copying ${input} to ${shown_output}.bin for #embed"
     VERBATIM)
-  _hexinit_write_embedding("${output}" "${copy_name}")
+  _hexinit_write_embedding_where_asked("${call}" "${output}" "${copy_name}")
   target_sources(${target} PRIVATE "${output}" "${copy}")
+endfunction()
+
+# Writes the .inc of the EMBED route to <output> through a file of this
+# build's own, so that a folder that cannot be written is reported as such.
+function(_hexinit_write_embedding_where_asked call output resource)
+  string(MD5 key "${output}")
+  set(staged "${CMAKE_BINARY_DIR}/CMakeFiles/hexinit_embeddings/${key}.inc")
+  _hexinit_write_embedding("${staged}" "${resource}")
+  if(EXISTS "${output}")
+    file(READ "${output}" written)
+    file(READ "${staged}" wanted)
+    if(written STREQUAL wanted)
+      return()
+    endif()
+  endif()
+  get_filename_component(folder "${output}" DIRECTORY)
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${folder}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${staged}" "${output}"
+    RESULT_VARIABLE result ERROR_VARIABLE error)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${call}: its OUTPUT ${output} cannot be written (${error}); "
+      "give an OUTPUT in a folder that can be")
+  endif()
 endfunction()
 
 # The LIST route: hexinit converts <input> into <output> at build time.

@@ -2,7 +2,8 @@
 # so which route AUTO takes for it: the target's languages and standard, a
 # probe compiled with its options, and the choice made from the probes.
 include_guard(GLOBAL)
-include(CheckSourceCompiles)
+# The probe compiles with the flags of each configuration it asks for.
+cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitEmbedText.cmake)
 
 # Sets <languages> to those of C and CXX that <target>'s own sources are in.
@@ -40,12 +41,14 @@ function(_hexinit_source_language target source language)
 endfunction()
 
 # Sets <standard> to the latest <language> standard that <target> asks for,
-# by its property or its compile features, or to "" for the compiler's
-# default.
+# by its property or its compile features, or that the compile features
+# given after <standard> ask for (those of the libraries it links), or to
+# "" for the compiler's default.
 function(_hexinit_target_standard target language standard)
   get_target_property(asked ${target} ${language}_STANDARD)
   get_target_property(features ${target} COMPILE_FEATURES)
   string(TOLOWER ${language} prefix)
+  list(APPEND features ${ARGN})
   list(FILTER features INCLUDE REGEX "^${prefix}_std_[0-9]+$")
   list(TRANSFORM features REPLACE "^${prefix}_std_" "")
   set(latest "")
@@ -64,29 +67,10 @@ function(_hexinit_target_standard target language standard)
   set(${standard} "${latest}" PARENT_SCOPE)
 endfunction()
 
-# Sets <flags> to the warnings the probe turns into errors, and <target>'s
-# own compile options that are not generator expressions.
-function(_hexinit_probe_flags target language flags)
-  set(found "")
-  if(CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang")
-    set(found -Wall -Wextra -Werror)
-  endif()
-  get_target_property(options ${target} COMPILE_OPTIONS)
-  if(NOT options)
-    set(options "")
-  endif()
-  foreach(option IN LISTS options)
-    if(NOT option MATCHES "\\$<")
-      list(APPEND found "${option}")
-    endif()
-  endforeach()
-  set(${flags} "${found}" PARENT_SCOPE)
-endfunction()
-
 # Sets <source> to the probe program of <language>: it declares, from
-# probe.inc, an array in each form that the language declares them with, and
-# checks the bytes.
-function(_hexinit_probe_source language source)
+# probe.inc, an array in <forms>: ARRAY, a plain array; ALL, each form that
+# the language declares them with; and checks the bytes.
+function(_hexinit_probe_source language forms source)
   set(text [[
 #if !defined(__has_embed)
 #error "no __has_embed"
@@ -99,6 +83,10 @@ extern char probe_holds_three_bytes[sizeof probe == 3 ? 1 : -1];
   if(language STREQUAL "C")
     string(APPEND text [[
 int main(void) { return probe[0] == 255 && probe[2] == 'c' ? 0 : 1; }
+]])
+  elseif(forms STREQUAL "ARRAY")
+    string(APPEND text [[
+int main() { return probe[0] == 255 && probe[2] == 'c' ? 0 : 1; }
 ]])
   else()
     # The bytes of the constant forms are checked as they are compiled.
@@ -125,81 +113,231 @@ int main() { return probe[0] == 255 && probe_vector.size() == 3 && probe_vector[
   set(${source} "${text}" PARENT_SCOPE)
 endfunction()
 
+# Sets <options> to the compile options that <target>'s sources get from the
+# target and from the libraries it links (and those they pass on), leaving
+# out generator expressions; <features> to the compile features those
+# libraries ask for; and <unknown> to why not every option is known before
+# the build, or to "".
+function(_hexinit_target_usage target options features unknown)
+  get_target_property(found ${target} COMPILE_OPTIONS)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  set(found_features "")
+  set(why "")
+  if(found MATCHES "\\$<")
+    set(why "${target}'s compile options hold generator expressions")
+  endif()
+  set(seen "")
+  while(links)
+    list(POP_FRONT links item)
+    # $<LINK_ONLY:...> passes nothing to the compiler; ::@ marks the folder
+    # a link was made in.
+    if(item MATCHES "^(\\$<LINK_ONLY:|::@)" OR item IN_LIST seen)
+      continue()
+    elseif(item MATCHES "\\$<")
+      set(why "${target} links ${item}, a generator expression")
+      continue()
+    elseif(NOT TARGET "${item}")
+      continue()
+    endif()
+    list(APPEND seen "${item}")
+    get_target_property(item_options "${item}" INTERFACE_COMPILE_OPTIONS)
+    get_target_property(item_features "${item}" INTERFACE_COMPILE_FEATURES)
+    get_target_property(item_links "${item}" INTERFACE_LINK_LIBRARIES)
+    if(item_options MATCHES "\\$<")
+      set(why "${item}, which ${target} links, has compile options in generator expressions")
+    endif()
+    list(APPEND found ${item_options})
+    list(APPEND found_features ${item_features})
+    list(APPEND links ${item_links})
+  endwhile()
+  string(GENEX_STRIP "${found}" found)
+  string(GENEX_STRIP "${found_features}" found_features)
+  list(FILTER found EXCLUDE REGEX "-NOTFOUND$")
+  list(FILTER found_features EXCLUDE REGEX "-NOTFOUND$")
+  set(${options} "${found}" PARENT_SCOPE)
+  set(${features} "${found_features}" PARENT_SCOPE)
+  set(${unknown} "${why}" PARENT_SCOPE)
+endfunction()
+
+# Sets <configurations> to those the build compiles in: each of a
+# multi-configuration generator's, else the build type, else None, which
+# adds no flags of its own.
+function(_hexinit_build_configurations configurations)
+  get_property(multi GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+  set(found "${CMAKE_BUILD_TYPE}")
+  if(multi)
+    set(found "${CMAKE_CONFIGURATION_TYPES}")
+  endif()
+  if(NOT found)
+    set(found None)
+  endif()
+  set(${configurations} "${found}" PARENT_SCOPE)
+endfunction()
+
 # Sets <result> to whether the <language> compiler takes an .inc written by
-# _hexinit_write_embedding, of bytes from 0x80 on too, in each form that the
-# language declares arrays with, with <target>'s own compile options and
-# standard, and without a warning at -Wall -Wextra. Checked once per build
-# folder for each set of options: the result is cached as
-# HEXINIT_<language>_COMPILER_EMBEDS, with a suffix for a target that has
-# options or a standard of its own.
-function(_hexinit_compiler_embeds target language result)
-  _hexinit_probe_flags(${target} ${language} flags)
-  get_target_property(options ${target} COMPILE_OPTIONS)
-  _hexinit_target_standard(${target} ${language} standard)
+# _hexinit_write_embedding, of bytes from 0x80 on too, in <forms> (see
+# _hexinit_probe_source), quietly at -Wall -Wextra -Werror, with the
+# language's flags of this folder in each configuration of the build,
+# <options> and <target>'s standard, and <failed> to the first configuration
+# it fails in, or "". Each probe is cached for its compiler and flags, as
+# HEXINIT_<language>_COMPILER_EMBEDS_<key>.
+function(_hexinit_probe_embedding target language forms options features result failed)
+  if(CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang")
+    list(PREPEND options -Wall -Wextra -Werror)
+  endif()
+  _hexinit_target_standard(${target} ${language} standard "${features}")
   get_target_property(extensions ${target} ${language}_EXTENSIONS)
   if(extensions STREQUAL "extensions-NOTFOUND")
     set(extensions "")
   endif()
-
-  set(cached HEXINIT_${language}_COMPILER_EMBEDS)
-  if(options OR NOT "${standard}${extensions}" STREQUAL "")
-    string(MD5 key "${flags}|${standard}|${extensions}")
+  _hexinit_build_configurations(configurations)
+  foreach(configuration IN LISTS configurations)
+    string(TOUPPER "${configuration}" upper)
+    string(MD5 key "${forms}|${CMAKE_${language}_COMPILER}|${CMAKE_${language}_FLAGS}|${CMAKE_${language}_FLAGS_${upper}}|${options}|${standard}|${extensions}")
     string(SUBSTRING ${key} 0 8 key)
-    string(APPEND cached _${key})
-  endif()
-  if(NOT DEFINED ${cached})
-    set(probe_folder "${CMAKE_BINARY_DIR}/CMakeFiles/hexinit_embed_probe")
-    string(ASCII 255 128 99 probe_bytes)
-    file(WRITE "${probe_folder}/probe.inc.bin" "${probe_bytes}")
-    _hexinit_write_embedding("${probe_folder}/probe.inc" probe.inc.bin)
-    set(CMAKE_REQUIRED_INCLUDES "${probe_folder}")
-    list(JOIN flags " " CMAKE_REQUIRED_FLAGS)
-    if(standard)
-      set(CMAKE_${language}_STANDARD ${standard})
+    set(cached HEXINIT_${language}_COMPILER_EMBEDS_${key})
+    if(NOT DEFINED ${cached})
+      _hexinit_compile_probe(${language} ${forms} ${configuration} "${options}" "${standard}" "${extensions}" embeds)
+      set(${cached} ${embeds} CACHE INTERNAL "Whether the ${language} compiler takes #embed with one set of flags")
     endif()
-    if(NOT extensions STREQUAL "")
-      set(CMAKE_${language}_EXTENSIONS ${extensions})
+    if(NOT ${cached})
+      set(${result} OFF PARENT_SCOPE)
+      set(${failed} "${configuration}" PARENT_SCOPE)
+      return()
     endif()
-    _hexinit_probe_source(${language} source)
-    check_source_compiles(${language} "${source}" ${cached})
+  endforeach()
+  set(${result} ON PARENT_SCOPE)
+  set(${failed} "" PARENT_SCOPE)
+endfunction()
+
+# Sets <result> to whether the probe of <language> in <forms> compiles in
+# <configuration> with <options>, <standard> and <extensions> (each may be
+# ""), and logs the check.
+function(_hexinit_compile_probe language forms configuration options standard extensions result)
+  set(folder "${CMAKE_BINARY_DIR}/CMakeFiles/hexinit_embed_probe")
+  string(ASCII 255 128 99 probe_bytes)
+  file(WRITE "${folder}/probe.inc.bin" "${probe_bytes}")
+  _hexinit_write_embedding("${folder}/probe.inc" probe.inc.bin)
+  _hexinit_probe_source(${language} ${forms} source)
+  set(extension c)
+  if(language STREQUAL "CXX")
+    set(extension cpp)
   endif()
-  set(${result} ${${cached}} PARENT_SCOPE)
+  file(WRITE "${folder}/probe.${extension}" "${source}")
+  set(asked "")
+  if(standard)
+    list(APPEND asked ${language}_STANDARD ${standard})
+  endif()
+  if(NOT extensions STREQUAL "")
+    list(APPEND asked ${language}_EXTENSIONS ${extensions})
+  endif()
+  set(CMAKE_TRY_COMPILE_CONFIGURATION ${configuration})
+  set(shown "every form of array")
+  if(forms STREQUAL "ARRAY")
+    set(shown "a plain array")
+  endif()
+  message(CHECK_START "hexinit: #embed in ${language}, in ${shown}, in ${configuration}")
+  try_compile(compiled "${folder}/build" "${folder}/probe.${extension}"
+    CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${folder}"
+    COMPILE_DEFINITIONS ${options}
+    ${asked}
+    OUTPUT_VARIABLE log)
+  if(compiled)
+    message(CHECK_PASS "taken")
+  else()
+    message(CHECK_FAIL "refused")
+    file(APPEND "${folder}/refused.log" "${language} with ${options}, ${configuration}:\n${log}\n")
+  endif()
+  set(${result} ${compiled} PARENT_SCOPE)
+endfunction()
+
+# Sets <result> to whether the <language> compiler takes the .inc of EMBED
+# in every form that the language declares arrays with, with every flag of
+# <target> that is known before the build.
+function(_hexinit_compiler_embeds target language result)
+  _hexinit_target_usage(${target} options features unknown)
+  _hexinit_probe_embedding(${target} ${language} ALL "${options}" "${features}" embeds failed)
+  set(${result} ${embeds} PARENT_SCOPE)
 endfunction()
 
 # Sets <route> to EMBED when the compiler of each language of <target>'s own
-# sources embeds, else LIST, and <reason> to why, for the configure log.
+# sources takes #embed with every flag they are compiled with, else LIST,
+# and <reason> to why, for the configure log. Where some of the flags are
+# known only at build time, it lists.
 function(_hexinit_choose_route target route reason)
   _hexinit_target_languages(${target} languages)
+  _hexinit_target_usage(${target} options features unknown)
+  set(${route} LIST PARENT_SCOPE)
   if(NOT languages)
-    set(${route} LIST PARENT_SCOPE)
     set(${reason} "${target} has no C or C++ source" PARENT_SCOPE)
     return()
   endif()
   set(compilers "")
   foreach(language IN LISTS languages)
-    string(REPLACE "CXX" "C++" shown "${language}")
+    _hexinit_shown_compiler(${language} compiler)
     # A language only another folder enabled, as hexinit's own C++ in a C
     # project, is not enabled here: the target cannot compile it.
     if(NOT CMAKE_${language}_COMPILER_LOADED)
-      set(${route} LIST PARENT_SCOPE)
-      set(${reason} "${shown} is not enabled in this folder" PARENT_SCOPE)
+      set(${reason} "${compiler} is not enabled in this folder" PARENT_SCOPE)
       return()
     endif()
-    set(compiler "the ${shown} compiler, ${CMAKE_${language}_COMPILER_ID} ${CMAKE_${language}_COMPILER_VERSION},")
-    _hexinit_compiler_embeds(${target} ${language} embeds)
+    _hexinit_probe_embedding(${target} ${language} ALL "${options}" "${features}" embeds failed)
     if(NOT embeds)
-      set(${route} LIST PARENT_SCOPE)
-      set(${reason} "${compiler} does not take #embed" PARENT_SCOPE)
+      _hexinit_shown_configurations("${failed}" in)
+      set(${reason} "${compiler} does not take #embed with ${target}'s flags${in}" PARENT_SCOPE)
       return()
     endif()
     list(APPEND compilers "${compiler}")
   endforeach()
+  if(unknown)
+    set(${reason} "${unknown}, known only at build time" PARENT_SCOPE)
+    return()
+  endif()
   list(LENGTH compilers count)
   list(JOIN compilers " and " compilers)
   set(verb takes)
   if(count GREATER 1)
     set(verb take)
   endif()
+  _hexinit_build_configurations(configurations)
+  _hexinit_shown_configurations("${configurations}" in)
   set(${route} EMBED PARENT_SCOPE)
-  set(${reason} "${compilers} ${verb} #embed" PARENT_SCOPE)
+  set(${reason} "${compilers} ${verb} #embed with ${target}'s flags${in}" PARENT_SCOPE)
+endfunction()
+
+# Sets <shown> to " in <configurations>", for the log, or to "" for None.
+function(_hexinit_shown_configurations configurations shown)
+  list(JOIN configurations ", " configurations)
+  set(${shown} " in ${configurations}" PARENT_SCOPE)
+  if(configurations STREQUAL "None")
+    set(${shown} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Sets <shown> to the name of the <language> compiler for the log: "the C
+# compiler, Clang 19.1.7,".
+function(_hexinit_shown_compiler language shown)
+  string(REPLACE "CXX" "C++" name "${language}")
+  set(${shown} "the ${name} compiler, ${CMAKE_${language}_COMPILER_ID} ${CMAKE_${language}_COMPILER_VERSION},"
+    PARENT_SCOPE)
+endfunction()
+
+# Fails, for <call> with ROUTE EMBED, unless the compiler of each language of
+# <target>'s own sources takes the .inc of EMBED in a plain array with the
+# flags of the target that are known before the build.
+function(_hexinit_check_asked_embedding call target)
+  _hexinit_target_languages(${target} languages)
+  _hexinit_target_usage(${target} options features unknown)
+  foreach(language IN LISTS languages)
+    _hexinit_shown_compiler(${language} compiler)
+    if(NOT CMAKE_${language}_COMPILER_LOADED)
+      continue()
+    endif()
+    _hexinit_probe_embedding(${target} ${language} ARRAY "${options}" "${features}" embeds failed)
+    if(NOT embeds)
+      _hexinit_shown_configurations("${failed}" in)
+      message(FATAL_ERROR "${call}: ROUTE EMBED, but ${compiler} does not take #embed with ${target}'s "
+        "flags${in}: use ROUTE LIST, or ROUTE AUTO, which lists where #embed is not taken")
+    endif()
+  endforeach()
 endfunction()

@@ -6,20 +6,36 @@ include_guard(GLOBAL)
 
 # Sets <program> to the hexinit that LIST runs, and <build_target> to a
 # target that builds it before it is run, or to "". Natively, that is this
-# build's or the package's hexinit::hexinit. A cross build cannot run a
-# program built for its target, and a bare-metal one cannot build hexinit at
-# all: there hexinit comes from the build machine. The configure log names
-# the program once.
+# build's or the package's hexinit::hexinit; but a generator of several
+# configurations would build this build's in each, and each would convert
+# the lists again, so there it is built once, in a build of its own. A cross
+# build cannot run a program built for its target, and a bare-metal one
+# cannot build hexinit at all: there hexinit comes from the build machine.
+# The configure log names the program once.
 function(_hexinit_list_program program build_target)
   set(made_by "")
+  set(imported OFF)
+  if(TARGET hexinit::hexinit)
+    get_target_property(imported hexinit::hexinit IMPORTED)
+  endif()
   _hexinit_package_runs_here(runs_here)
+  get_property(multi GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
   if(HEXINIT_EXECUTABLE)
     set(found "${HEXINIT_EXECUTABLE}")
     set(how "named by HEXINIT_EXECUTABLE")
-  elseif(NOT CMAKE_CROSSCOMPILING OR runs_here)
-    _hexinit_native_program(found how)
-  else()
+  elseif(imported AND (NOT CMAKE_CROSSCOMPILING OR runs_here))
+    set(found hexinit::hexinit)
+    set(how "the installed package's")
+  elseif(CMAKE_CROSSCOMPILING)
     _hexinit_build_machine_program(found how made_by)
+  elseif(multi AND TARGET hexinit::hexinit)
+    _hexinit_build_for_build_machine(found made_by)
+    set(how "built once, in Release, in a build of its own, for every configuration")
+  elseif(TARGET hexinit::hexinit)
+    set(found hexinit::hexinit)
+    set(how "built by this build")
+  else()
+    message(FATAL_ERROR "hexinit_add_array: the hexinit::hexinit executable target is not defined")
   endif()
   get_property(announced GLOBAL PROPERTY _HEXINIT_LIST_PROGRAM_ANNOUNCED)
   if(NOT announced)
@@ -40,20 +56,6 @@ function(_hexinit_package_runs_here result)
       set(${result} ON PARENT_SCOPE)
     endif()
   endif()
-endfunction()
-
-# Sets <program> to hexinit::hexinit, this build's or the installed
-# package's, and <how> to which.
-function(_hexinit_native_program program how)
-  if(NOT TARGET hexinit::hexinit)
-    message(FATAL_ERROR "hexinit_add_array: the hexinit::hexinit executable target is not defined")
-  endif()
-  get_target_property(imported hexinit::hexinit IMPORTED)
-  set(${how} "built by this build" PARENT_SCOPE)
-  if(imported)
-    set(${how} "the installed package's" PARENT_SCOPE)
-  endif()
-  set(${program} hexinit::hexinit PARENT_SCOPE)
 endfunction()
 
 # Sets <program> to a hexinit that runs on the build machine of a cross
@@ -78,10 +80,10 @@ function(_hexinit_build_machine_program program how build_target)
 endfunction()
 
 # Sets <program> to the path of a hexinit built from this source folder for
-# the build machine, with its default compilers, in a build folder of its
-# own inside this one, and <build_target> to the target that brings it up to
-# date: it runs that build each time, which rebuilds hexinit only when its
-# sources have changed, and leaves the program's time as it is otherwise.
+# the build machine, in Release, in a build folder of its own inside this
+# one, and <build_target> to the target that brings it up to date. That
+# build runs again only when a file of hexinit's sources has changed, and
+# leaves the program's time as it is where nothing in it has.
 function(_hexinit_build_for_build_machine program build_target)
   get_filename_component(source "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
   if(NOT EXISTS "${source}/src/main.cpp")
@@ -101,21 +103,34 @@ function(_hexinit_build_for_build_machine program build_target)
   if(NOT EXISTS "${folder}/CMakeCache.txt")
     _hexinit_configure_for_build_machine("${source}" "${folder}")
   endif()
-  add_custom_target(hexinit_for_build_machine
-    COMMAND "${CMAKE_COMMAND}" --build "${folder}" --config Release --target hexinit
+  file(GLOB_RECURSE sources "${source}/CMakeLists.txt" "${source}/cmake/*" "${source}/src/*")
+  add_custom_command(
+    OUTPUT "${folder}/up-to-date.stamp"
     BYPRODUCTS "${folder}/bin/hexinit${suffix}"
-    COMMENT "Bringing hexinit for the build machine up to date"
+    COMMAND "${CMAKE_COMMAND}" --build "${folder}" --config Release --target hexinit
+    COMMAND "${CMAKE_COMMAND}" -E touch "${folder}/up-to-date.stamp"
+    DEPENDS ${sources}
+    COMMENT "Building hexinit for the build machine"
     VERBATIM)
+  add_custom_target(hexinit_for_build_machine DEPENDS "${folder}/up-to-date.stamp")
 endfunction()
 
 # Configures hexinit's <source> into <folder> for the build machine, in
-# Release, with the generator of this build; a failed configuration leaves
-# no folder behind, so that the next configure tries again.
+# Release, with the generator of this build, and natively with its C++
+# compiler; a failed configuration leaves no folder behind, so that the next
+# configure tries again.
 function(_hexinit_configure_for_build_machine source folder)
   message(STATUS "hexinit_add_array: configuring hexinit for the build machine in ${folder}")
   set(generator -G "${CMAKE_GENERATOR}")
   if(CMAKE_MAKE_PROGRAM)
     list(APPEND generator "-DCMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}")
+  endif()
+  if(NOT CMAKE_CROSSCOMPILING)
+    foreach(setting CMAKE_CXX_COMPILER CMAKE_GENERATOR_PLATFORM CMAKE_GENERATOR_TOOLSET)
+      if(${setting})
+        list(APPEND generator "-D${setting}=${${setting}}")
+      endif()
+    endforeach()
   endif()
   # The cross build's compilers and flags, where they come from the
   # environment, are not the build machine's.
