@@ -227,6 +227,11 @@ function(step_build)
   build_project(${project} build_log)
   check_objects()
   run_programs()
+  # Only a list needs hexinit's program.
+  file(GLOB_RECURSE programs "${project}/hexinit/hexinit" "${project}/hexinit/*/hexinit")
+  if(MODE STREQUAL "subdirectory" AND NOT EXPECTED_ROUTE STREQUAL "LIST" AND programs)
+    message(FATAL_ERROR "hexinit's program was built, which no array needs: ${programs}")
+  endif()
 endfunction()
 
 # A changed input compiles the object of its array again, and nothing else;
