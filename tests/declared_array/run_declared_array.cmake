@@ -12,6 +12,8 @@
 #   changed_input  after build: a changed input compiles its array's object
 #                  again, and nothing else; configured again and built after
 #                  that, the project does nothing
+#   rebuilt_hexinit  after build, as a subdirectory that lists: a newer
+#                  hexinit lists each array again
 #   refusals       after build: each mistaken call stops the configuration
 #                  with a message that names the function, the target and
 #                  the mistake
@@ -253,6 +255,24 @@ function(step_changed_input)
   if(again MATCHES "Building|Linking|Listing")
     message(FATAL_ERROR "a build after configuring again with nothing changed did something:\n${again}")
   endif()
+endfunction()
+
+# A newer hexinit lists each array again.
+function(step_rebuilt_hexinit)
+  file(GLOB_RECURSE program "${project}/hexinit/hexinit")
+  # The file system's times may be coarse: the program is made newer than
+  # any list by more than their step.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
+  file(TOUCH ${program})
+  build_project(${project} rebuild)
+  string(REGEX MATCHALL "Listing [^\n]+" listed "${rebuild}")
+  list(LENGTH listed count)
+  file(GLOB_RECURSE lists "${project}/hexinit_declared/*.inc")
+  list(LENGTH lists expected)
+  if(NOT count EQUAL expected)
+    message(FATAL_ERROR "${count} of ${expected} lists were made again by the newer hexinit:\n${rebuild}")
+  endif()
+  run_programs()
 endfunction()
 
 # Each mistaken call, as refusals.cmake makes it, and the message it must

@@ -67,7 +67,7 @@ declared_array_scenario(gcc.incbin KIND native MODE installed ROUTE INCBIN EXPEC
 declared_array_scenario(gcc.subdirectory KIND native MODE subdirectory ROUTE AUTO EXPECT INCBIN ${gcc}
   GENERATOR "Ninja Multi-Config" STEPS build changed_input)
 declared_array_scenario(gcc.subdirectory_list KIND native MODE subdirectory ROUTE LIST EXPECT LIST ${gcc}
-  GENERATOR Ninja STEPS build changed_input)
+  GENERATOR Ninja STEPS build changed_input rebuilt_hexinit)
 declared_array_scenario(clang19.auto KIND native MODE installed ROUTE AUTO EXPECT INCBIN ${clang19}
   GENERATOR Ninja C_FLAGS "${declared_strict}" CXX_FLAGS "${declared_strict} -fno-exceptions"
   STEPS build changed_input)
