@@ -185,7 +185,8 @@ function(_hexinit_add_declared_array_at_folder_end target name input header nul 
   # independent for any library, and never link-time optimised, as LTO
   # would not see the symbols that the assembler defines.
   set(definition ${target}.${name}.hexinit)
-  add_library(${definition} OBJECT)
+  # It is built where the target is, as the target's sources name its objects.
+  add_library(${definition} OBJECT EXCLUDE_FROM_ALL)
   set_target_properties(${definition} PROPERTIES POSITION_INDEPENDENT_CODE ON INTERPROCEDURAL_OPTIMIZATION OFF)
   target_include_directories(${definition} PRIVATE "${include_folder}")
 
