@@ -198,7 +198,7 @@ function(_hexinit_add_declared_array_at_folder_end target name input header nul 
     _hexinit_choose_declared_route(${definition} ${language} route reason)
     set(reason "AUTO: ${reason}")
   else()
-    _hexinit_check_declared_route("${call}" ${route} ${language})
+    _hexinit_check_declared_route("${call}" ${definition} ${route} ${language})
   endif()
   if(route STREQUAL "EMBED")
     set(language C)

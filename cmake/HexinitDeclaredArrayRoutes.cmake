@@ -39,13 +39,22 @@ function(_hexinit_choose_declared_route definition language route reason)
   endif()
 endfunction()
 
-# Fails unless the compilers can take <route>, asked for by name, at all.
-function(_hexinit_check_declared_route call route language)
+# Fails unless the compilers of <definition> can take <route>, asked for by
+# name: INCBIN needs GCC or Clang, EMBED a C compiler that takes #embed.
+function(_hexinit_check_declared_route call definition route language)
   if(route STREQUAL "INCBIN" AND NOT CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang")
     message(FATAL_ERROR "${call}: ROUTE INCBIN needs GCC or Clang, not ${CMAKE_${language}_COMPILER_ID}")
   endif()
-  if(route STREQUAL "EMBED" AND NOT CMAKE_C_COMPILER_LOADED)
-    message(FATAL_ERROR "${call}: ROUTE EMBED needs C, which this folder does not enable")
+  if(route STREQUAL "EMBED")
+    if(NOT CMAKE_C_COMPILER_LOADED)
+      message(FATAL_ERROR "${call}: ROUTE EMBED needs C, which this folder does not enable")
+    endif()
+    _hexinit_compiler_embeds(${definition} C embeds)
+    if(NOT embeds)
+      _hexinit_compiler_shown(C compiler)
+      message(FATAL_ERROR "${call}: ROUTE EMBED, but ${compiler} does not take #embed: "
+        "use ROUTE AUTO, which takes the fastest route the compilers have")
+    endif()
   endif()
 endfunction()
 

@@ -288,6 +288,7 @@ set(refusals
   "alignment_too_large=${call}ALIGNMENT \"536870912\" is not a power of two \\(1 to 268435456\\)"
   "element_type=${call}ELEMENT_TYPE is unsigned char or char, not \"int\""
   "route=${call}ROUTE is AUTO, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
+  "embed_not_taken=${call}ROUTE EMBED, but the C compiler, GNU [0-9.]+, does not take #embed"
   "unknown_option=${call}unknown argument \"NUL\"; usage: hexinit_add_declared_array\\(<target> NAME"
   "no_input=${call}no INPUT; usage: hexinit_add_declared_array\\(<target> NAME"
   "size_named_before=${call}NAME \"b\" defines b_size, which declared_static already has"
