@@ -187,7 +187,10 @@ function(_hexinit_add_declared_array_at_folder_end target name input header nul 
   set(definition ${target}.${name}.hexinit)
   # It is built where the target is, as the target's sources name its objects.
   add_library(${definition} OBJECT EXCLUDE_FROM_ALL)
-  set_target_properties(${definition} PROPERTIES POSITION_INDEPENDENT_CODE ON INTERPROCEDURAL_OPTIMIZATION OFF)
+  # A compiler launcher that caches, as ccache, would not see the file that
+  # .incbin or #embed reads, and would give an old object for a new file.
+  set_target_properties(${definition} PROPERTIES POSITION_INDEPENDENT_CODE ON INTERPROCEDURAL_OPTIMIZATION OFF
+    C_COMPILER_LAUNCHER "" CXX_COMPILER_LAUNCHER "")
   target_include_directories(${definition} PRIVATE "${include_folder}")
 
   _hexinit_declared_language("${call}" ${target} language)

@@ -60,7 +60,9 @@ function(project_options options)
   set(found -G "${generator}" -DDECLARED_DATA=${data} -DDECLARED_ROUTE=${ROUTE}
     "-DCMAKE_C_FLAGS=${C_FLAGS}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
   if(KIND STREQUAL "native")
-    list(APPEND found -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+    set(launcher ${SOURCE}/tests/declared_array/no_launcher_for_definitions.sh)
+    list(APPEND found -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+      -DCMAKE_C_COMPILER_LAUNCHER=${launcher} -DCMAKE_CXX_COMPILER_LAUNCHER=${launcher})
   else()
     list(APPEND found -DCMAKE_TOOLCHAIN_FILE=${WORK}/toolchain.cmake)
   endif()
