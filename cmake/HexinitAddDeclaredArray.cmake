@@ -181,21 +181,9 @@ function(_hexinit_add_declared_array_at_folder_end target name input header nul 
   set(include_folder "${folder}/include")
   _hexinit_write_declared_header("${include_folder}/${header}" ${name} "${input}" ${nul} "${element_type}")
 
-  # The definition's own object library: hexinit's options only, position
-  # independent for any library, and never link-time optimised, as LTO
-  # would not see the symbols that the assembler defines.
   set(definition ${target}.${name}.hexinit)
-  # It is built where the target is, as the target's sources name its objects.
-  add_library(${definition} OBJECT EXCLUDE_FROM_ALL)
-  # A compiler launcher that caches, as ccache, would not see the file that
-  # .incbin or #embed reads, and would give an old object for a new file.
-  set_target_properties(${definition} PROPERTIES POSITION_INDEPENDENT_CODE ON INTERPROCEDURAL_OPTIMIZATION OFF
-    C_COMPILER_LAUNCHER "" CXX_COMPILER_LAUNCHER "")
-  target_include_directories(${definition} PRIVATE "${include_folder}")
-
   _hexinit_declared_language("${call}" ${target} language)
-  _hexinit_quiet_options(${language} quiet)
-  target_compile_options(${definition} PRIVATE ${quiet})
+  _hexinit_add_definition_library(${definition} ${language} "${include_folder}")
   set(reason "as asked")
   if(route STREQUAL "AUTO")
     _hexinit_choose_declared_route(${definition} ${language} route reason)
@@ -211,7 +199,28 @@ function(_hexinit_add_declared_array_at_folder_end target name input header nul 
   string(TOLOWER ${route} route)
   cmake_language(CALL _hexinit_define_by_${route} ${definition} ${language} "${folder}" ${name} "${input}"
     "${header}" ${nul} "${element_type}" ${alignment} "${section}")
+  _hexinit_give_definition(${target} ${definition} "${include_folder}")
+endfunction()
 
+# Adds <definition>, the object library of one array, whose source is in
+# <language>: it has hexinit's options only, is position independent for
+# any library, and is never link-time optimised, as LTO would not see the
+# symbols that the assembler defines. It is built where its target is, as
+# the target's sources name its objects.
+function(_hexinit_add_definition_library definition language include_folder)
+  add_library(${definition} OBJECT EXCLUDE_FROM_ALL)
+  # A compiler launcher that caches, as ccache, would not see the file that
+  # .incbin or #embed reads, and would give an old object for a new file.
+  set_target_properties(${definition} PROPERTIES POSITION_INDEPENDENT_CODE ON INTERPROCEDURAL_OPTIMIZATION OFF
+    C_COMPILER_LAUNCHER "" CXX_COMPILER_LAUNCHER "")
+  target_include_directories(${definition} PRIVATE "${include_folder}")
+  _hexinit_quiet_options(${language} quiet)
+  target_compile_options(${definition} PRIVATE ${quiet})
+endfunction()
+
+# Gives <target> the objects of <definition>, and the include folder of the
+# header: PUBLIC for a library, so that its consumers include it too.
+function(_hexinit_give_definition target definition include_folder)
   target_sources(${target} PRIVATE $<TARGET_OBJECTS:${definition}>)
   get_target_property(type ${target} TYPE)
   set(scope PUBLIC)
