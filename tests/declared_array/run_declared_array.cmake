@@ -12,6 +12,8 @@
 #   changed_input  after build: a changed input compiles its array's object
 #                  again, and nothing else; configured again and built after
 #                  that, the project does nothing
+#   other_formats  after build with clang and INCBIN: the .incbin source
+#                  compiled for 32-bit Windows and for macOS, read back
 #   rebuilt_hexinit  after build, as a subdirectory that lists: a newer
 #                  hexinit lists each array again
 #   refusals       after build: each mistaken call stops the configuration
@@ -257,6 +259,53 @@ function(step_changed_input)
   if(again MATCHES "Building|Linking|Listing")
     message(FATAL_ERROR "a build after configuring again with nothing changed did something:\n${again}")
   endif()
+endfunction()
+
+# The .incbin source of an array with its 0, as written for this build,
+# compiled by clang for the object formats that no toolchain here links:
+# 32-bit Windows (COFF, symbols with _ and a 4-byte size) and macOS
+# (Mach-O, symbols with _ and one __TEXT,__const section for the array and
+# its size).
+function(step_other_formats)
+  find_program(llvm_nm NAMES llvm-nm-19 llvm-nm)
+  find_program(llvm_objcopy NAMES llvm-objcopy-19 llvm-objcopy)
+  find_program(objcopy objcopy)
+  if(NOT llvm_nm OR NOT llvm_objcopy OR NOT objcopy)
+    message("hexinit test skipped: llvm-nm, llvm-objcopy or objcopy is not installed")
+    return()
+  endif()
+  file(GLOB_RECURSE source "${project}/hexinit_declared/declared_static/every_byte.incbin.c")
+  file(READ "${data}/every_byte.bin" bytes HEX)
+  set(coff_section ".rdata$every_byte_size")
+  set(coff_expected 00010000)
+  set(macho_section "__TEXT,__const")
+  # The 0, 7 bytes that align the size, and the size.
+  set(macho_expected "${bytes}00000000000000000001000000000000")
+  foreach(entry i686-w64-mingw32=coff x86_64-apple-darwin=macho arm64-apple-macos=macho)
+    string(REPLACE "=" ";" entry "${entry}")
+    list(GET entry 0 triple)
+    list(GET entry 1 format)
+    set(object "${WORK}/${triple}.o")
+    run(${C_COMPILER} --target=${triple} -w -fdata-sections -c ${source} -o ${object})
+    execute_process(COMMAND ${llvm_nm} ${object} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT symbols MATCHES " _every_byte
+" OR NOT symbols MATCHES " _every_byte_size
+")
+      message(FATAL_ERROR "${triple}: the symbols are not _every_byte and _every_byte_size:
+${symbols}")
+    endif()
+    set(section "${${format}_section}")
+    set(dump "${WORK}/${triple}.section")
+    if(format STREQUAL "coff")
+      run(${objcopy} -O binary "--only-section=${section}" ${object} ${dump})
+    else()
+      run(${llvm_objcopy} "--dump-section=${section}=${dump}" ${object} ${WORK}/${triple}.copy.o)
+    endif()
+    file(READ ${dump} found HEX)
+    if(NOT found STREQUAL "${${format}_expected}")
+      message(FATAL_ERROR "${triple}: ${section} holds ${found}, not ${${format}_expected}")
+    endif()
+  endforeach()
 endfunction()
 
 # A newer hexinit lists each array again.

@@ -70,7 +70,7 @@ declared_array_scenario(gcc.subdirectory_list KIND native MODE subdirectory ROUT
   GENERATOR Ninja STEPS build changed_input rebuilt_hexinit)
 declared_array_scenario(clang19.auto KIND native MODE installed ROUTE AUTO EXPECT INCBIN ${clang19}
   GENERATOR Ninja C_FLAGS "${declared_strict}" CXX_FLAGS "${declared_strict} -fno-exceptions"
-  STEPS build changed_input)
+  STEPS build changed_input other_formats)
 declared_array_scenario(clang19.embed KIND native MODE installed ROUTE EMBED EXPECT EMBED ${clang19}
   GENERATOR Ninja C_FLAGS "${declared_strict}" STEPS build changed_input)
 declared_array_scenario(clang19.list KIND native MODE installed ROUTE LIST EXPECT LIST ${clang19}
