@@ -40,6 +40,24 @@ function(_hexinit_source_language target source language)
   set(${language} "${found}" PARENT_SCOPE)
 endfunction()
 
+# Sets <source> to the first source of <target> in one of <languages> that
+# has compile options or flags of its own, or to "": the probe cannot know
+# which source includes an .inc.
+function(_hexinit_sources_with_options target languages source)
+  get_target_property(sources ${target} SOURCES)
+  foreach(candidate IN LISTS sources)
+    _hexinit_source_language(${target} "${candidate}" language)
+    get_source_file_property(options "${candidate}" TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+    get_source_file_property(flags "${candidate}" TARGET_DIRECTORY ${target} COMPILE_FLAGS)
+    if(language IN_LIST languages AND (options OR flags))
+      get_filename_component(name "${candidate}" NAME)
+      set(${source} "${name}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${source} "" PARENT_SCOPE)
+endfunction()
+
 # Sets <standard> to the latest <language> standard that <target> asks for,
 # by its property or its compile features, or that the compile features
 # given after <standard> ask for (those of the libraries it links), or to
@@ -289,6 +307,12 @@ function(_hexinit_choose_route target route reason)
     endif()
     list(APPEND compilers "${compiler}")
   endforeach()
+  _hexinit_sources_with_options(${target} "${languages}" own)
+  if(own)
+    set(why "${own}, a source of ${target}, has compile options of its own, and which source includes")
+    set(${reason} "${why} the .inc is known only at build time" PARENT_SCOPE)
+    return()
+  endif()
   if(unknown)
     set(${reason} "${unknown}, known only at build time" PARENT_SCOPE)
     return()

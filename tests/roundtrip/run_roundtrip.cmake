@@ -32,7 +32,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
 function(run_programs)
   foreach(program roundtrip_c roundtrip_cpp roundtrip_cpp17 same_name/roundtrip_same_name
                   same_name/roundtrip_sign_conversion strict/strict_linked_library
-                  strict/strict_generator_expression strict/strict_warning strict/strict_release_flags)
+                  strict/strict_generator_expression strict/strict_warning strict/strict_source_options
+                  strict/strict_release_flags)
     run(${project}/${program})
   endforeach()
 endfunction()
@@ -82,7 +83,7 @@ function(announced_routes log c_route cxx_route routes)
       set(verb "does not take")
     endif()
     set(compiler_reason "AUTO: the ${language} compiler, [^,]+ [0-9.]+, ${verb} #embed with [a-z_0-9]+'s flags( in [A-Za-z]+)?")
-    set(unknown_reason "AUTO: [^ ]+ [^()]+, known only at build time")
+    set(unknown_reason "AUTO: [^()]+ known only at build time")
     if(NOT reason MATCHES "^(as asked|${compiler_reason})$" AND NOT (route STREQUAL "LIST" AND reason MATCHES "^${unknown_reason}$"))
       message(FATAL_ERROR "a reason that does not fit the route and the file's language: ${line}")
     endif()
