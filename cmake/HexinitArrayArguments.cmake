@@ -95,14 +95,7 @@ function(_hexinit_check_paths target given_input given_output output)
         "makes beside the OUTPUT (${given_output}.bin), and would overwrite it: give the .inc a name of its own")
     endif()
   endforeach()
-  get_filename_component(folder "${path}" DIRECTORY)
-  if(NOT IS_DIRECTORY "${folder}")
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E make_directory "${folder}" RESULT_VARIABLE failed ERROR_QUIET)
-    if(failed)
-      message(FATAL_ERROR "${call}: the folder of OUTPUT ${path} cannot be made: give an OUTPUT in a folder "
-        "that can be written")
-    endif()
-  endif()
+  _hexinit_make_output_folder("${call}" "${path}")
   get_property(owner GLOBAL PROPERTY "_hexinit_output ${path}")
   if(owner)
     message(FATAL_ERROR "${call}: OUTPUT ${path} is already the OUTPUT of hexinit_add_array(${owner}): "
@@ -110,6 +103,19 @@ function(_hexinit_check_paths target given_input given_output output)
   endif()
   set_property(GLOBAL PROPERTY "_hexinit_output ${path}" "${target}")
   set(${output} "${path}" PARENT_SCOPE)
+endfunction()
+
+# Makes the folder of <output>, and fails if it cannot be made.
+function(_hexinit_make_output_folder call output)
+  get_filename_component(folder "${output}" DIRECTORY)
+  if(IS_DIRECTORY "${folder}")
+    return()
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E make_directory "${folder}" RESULT_VARIABLE failed ERROR_QUIET)
+  if(failed)
+    message(FATAL_ERROR "${call}: the folder of OUTPUT ${output} cannot be made: give an OUTPUT in a folder "
+      "that can be written")
+  endif()
 endfunction()
 
 # Sets <folder> to the source folder of <target>, where the call is

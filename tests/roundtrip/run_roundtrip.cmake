@@ -4,6 +4,7 @@
 #         [-DC_COMPILER=<cc> -DCXX_COMPILER=<c++>]
 #         [-DEXPECTED_C_ROUTE=LIST|EMBED -DEXPECTED_CXX_ROUTE=LIST|EMBED]
 #         [-DNO_EMBED_C_COMPILER=<cc> -DNO_EMBED_CXX_COMPILER=<c++>]
+#         [-DREFUSED_CASES=<regular expression>]
 #         -P run_roundtrip.cmake
 # The steps, each a test of its own:
 #   build                       configures, builds and runs the project in WORK
@@ -31,7 +32,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
 function(run_programs)
   foreach(program roundtrip_c roundtrip_cpp roundtrip_cpp17 same_name/roundtrip_same_name
                   same_name/roundtrip_sign_conversion strict/strict_linked_library
-                  strict/strict_generator_expression strict/strict_warning strict/strict_release_flags)
+                  strict/strict_generator_expression strict/strict_warning strict/strict_source_options
+                  strict/strict_release_flags)
     run(${project}/${program})
   endforeach()
 endfunction()
@@ -81,7 +83,7 @@ function(announced_routes log c_route cxx_route routes)
       set(verb "does not take")
     endif()
     set(compiler_reason "AUTO: the ${language} compiler, [^,]+ [0-9.]+, ${verb} #embed with [a-z_0-9]+'s flags( in [A-Za-z]+)?")
-    set(unknown_reason "AUTO: [^ ]+ [^()]+, known only at build time")
+    set(unknown_reason "AUTO: [^()]+ known only at build time")
     if(NOT reason MATCHES "^(as asked|${compiler_reason})$" AND NOT (route STREQUAL "LIST" AND reason MATCHES "^${unknown_reason}$"))
       message(FATAL_ERROR "a reason that does not fit the route and the file's language: ${line}")
     endif()
@@ -263,15 +265,21 @@ set(refused_calls
   embed_where_refused "hexinit_add_array[(]app[)], called in .+/refused/CMakeLists.txt: ROUTE EMBED, but the C compiler, [^,]+, does not take #embed with app's flags: use ROUTE LIST")
 
 # Each refused call stops its configuration with its message, and leaves the
-# input files as they were.
+# input files as they were. REFUSED_CASES, where given, picks the cases
+# whose names match it, for compilers that only some cases tell apart.
 function(step_refused_calls)
-  prepare_work()
+  file(REMOVE_RECURSE ${WORK})
+  file(COPY ${SOURCE}/tests/roundtrip/data DESTINATION ${WORK})
+  file(RENAME ${WORK}/data ${data})
   list(LENGTH refused_calls length)
   math(EXPR last "${length} - 1")
   foreach(at RANGE 0 ${last} 2)
     math(EXPR pattern_at "${at} + 1")
     list(GET refused_calls ${at} case)
     list(GET refused_calls ${pattern_at} pattern)
+    if(DEFINED REFUSED_CASES AND NOT case MATCHES "${REFUSED_CASES}")
+      continue()
+    endif()
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/roundtrip/refused -B ${WORK}/refused/${case}
                             -G ${generator} ${compilers} -DCASE=${case} -DHEXINIT_SOURCE_DIR=${SOURCE}
                             -DROUNDTRIP_DATA=${data}
