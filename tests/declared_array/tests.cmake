@@ -86,5 +86,8 @@ foreach(route AUTO LIST)
   declared_array_scenario(bare_metal.${suffix} KIND bare_metal MODE installed ROUTE ${route} EXPECT ${expected}
     C ${HEXINIT_ARM_NONE_EABI_GCC} STEPS build)
 endforeach()
+# A cross build's list by the hexinit that the build makes for the build machine.
+declared_array_scenario(bare_metal.nested_list KIND bare_metal MODE subdirectory ROUTE LIST EXPECT LIST
+  C ${HEXINIT_ARM_NONE_EABI_GCC} STEPS build)
 declared_array_scenario(mingw.auto KIND mingw MODE installed ROUTE AUTO EXPECT INCBIN
   C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build)
