@@ -6,19 +6,10 @@ include(CheckSourceCompiles)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitEmbedProbe.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitHostTool.cmake)
 
-
-
-# Sets <shown> to how the configure log names the <language> compiler.
-function(_hexinit_compiler_shown language shown)
-  string(REPLACE "CXX" "C++" name "${language}")
-  set(${shown} "the ${name} compiler, ${CMAKE_${language}_COMPILER_ID} ${CMAKE_${language}_COMPILER_VERSION},"
-    PARENT_SCOPE)
-endfunction()
-
 # Sets <route> to the fastest route that the compilers can take for the
 # array that <definition> compiles in <language>, and <reason> to why.
 function(_hexinit_choose_declared_route definition language route reason)
-  _hexinit_compiler_shown(${language} compiler)
+  _hexinit_shown_compiler(${language} compiler)
   _hexinit_compiler_incbins(${language} incbins)
   if(incbins)
     set(${route} INCBIN PARENT_SCOPE)
@@ -27,7 +18,7 @@ function(_hexinit_choose_declared_route definition language route reason)
   endif()
   set(embeds OFF)
   if(CMAKE_C_COMPILER_LOADED)
-    _hexinit_compiler_shown(C compiler)
+    _hexinit_shown_compiler(C compiler)
     _hexinit_compiler_embeds(${definition} C embeds)
   endif()
   if(embeds)
@@ -51,7 +42,7 @@ function(_hexinit_check_declared_route call definition route language)
     endif()
     _hexinit_compiler_embeds(${definition} C embeds)
     if(NOT embeds)
-      _hexinit_compiler_shown(C compiler)
+      _hexinit_shown_compiler(C compiler)
       message(FATAL_ERROR "${call}: ROUTE EMBED, but ${compiler} does not take #embed: "
         "use ROUTE AUTO, which takes the fastest route the compilers have")
     endif()
