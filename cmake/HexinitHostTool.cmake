@@ -103,7 +103,10 @@ function(_hexinit_build_for_build_machine program build_target)
   if(NOT EXISTS "${folder}/CMakeCache.txt")
     _hexinit_configure_for_build_machine("${source}" "${folder}")
   endif()
-  file(GLOB_RECURSE sources "${source}/CMakeLists.txt" "${source}/cmake/*" "${source}/src/*")
+  # The top CMakeLists.txt alone: a recursive search for it would also find
+  # those of build folders inside the source folder, which come and go.
+  file(GLOB_RECURSE sources "${source}/cmake/*" "${source}/src/*")
+  list(APPEND sources "${source}/CMakeLists.txt")
   add_custom_command(
     OUTPUT "${folder}/up-to-date.stamp"
     BYPRODUCTS "${folder}/bin/hexinit${suffix}"
