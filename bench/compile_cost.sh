@@ -29,8 +29,8 @@ for extension in c cpp; do
     > "$work/by_hand.$extension"
 done
 
-# A project that has hexinit_add_array write data.inc for each route, into
-# <route>/, without compiling the consumers.
+# A project that has hexinit_add_array write data.inc for each of ROUTES,
+# into <route>/, without compiling the consumers.
 cat > "$work/CMakeLists.txt" << 'EOF'
 cmake_minimum_required(VERSION 3.25)
 project(compile_cost LANGUAGES ${LANGUAGE})
@@ -42,7 +42,7 @@ function(add_array_target route)
   list(FILTER sources INCLUDE REGEX "[.]inc([.]bin)?$")
   add_custom_target(array_${route} ALL DEPENDS ${sources})
 endfunction()
-foreach(route AUTO LIST EMBED)
+foreach(route ${ROUTES})
   add_library(consumer_${route} OBJECT EXCLUDE_FROM_ALL ${CONSUMER})
   hexinit_add_array(consumer_${route} INPUT data.bin OUTPUT ${route}/data.inc ROUTE ${route})
   cmake_language(EVAL CODE "cmake_language(DEFER CALL add_array_target ${route})")
@@ -81,16 +81,18 @@ for entry in $compilers; do
   else
     extension=cpp standard=-std=c++17
   fi
-  project="$work/project-$compiler"
-  configure_log=$(cmake -S "$work" -B "$project" -DLANGUAGE="$language" -DCONSUMER="$work/consumer.$extension" \
-    -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_"$language"_COMPILER="$compiler")
-  cmake --build "$project" > /dev/null
-  auto=$(sed -n 's|.*hexinit_add_array: AUTO/data.inc: \([A-Z]*\) .*|\1|p' <<< "$configure_log")
+  # EMBED, which hexinit_add_array refuses where the compiler has no #embed,
+  # and #embed by hand, where the compiler takes the hand-written #embed.
   routes=(AUTO LIST)
-  # EMBED and #embed by hand where the compiler takes the consumer by EMBED.
-  command_for EMBED
+  command_for "by hand"
   embeds=""
   "${args[@]}" 2> /dev/null && embeds=yes && routes+=(EMBED "by hand")
+  project="$work/project-$compiler"
+  asked=$(IFS=';'; echo "${routes[*]:0:3}")
+  configure_log=$(cmake -S "$work" -B "$project" -DLANGUAGE="$language" -DCONSUMER="$work/consumer.$extension" \
+    -DROUTES="$asked" -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_"$language"_COMPILER="$compiler")
+  cmake --build "$project" > /dev/null
+  auto=$(sed -n 's|.*hexinit_add_array: AUTO/data.inc: \([A-Z]*\) .*|\1|p' <<< "$configure_log")
 
   declare -A seconds=() kibibytes=()
   for ((run = 0; run < runs; run++)); do
