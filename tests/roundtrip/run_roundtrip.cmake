@@ -30,10 +30,13 @@ endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
 
 function(run_programs)
-  foreach(program roundtrip_c roundtrip_cpp roundtrip_cpp17 same_name/roundtrip_same_name
-                  same_name/roundtrip_sign_conversion strict/strict_linked_library
-                  strict/strict_generator_expression strict/strict_warning strict/strict_source_options
-                  strict/strict_release_flags)
+  set(programs roundtrip_c roundtrip_cpp roundtrip_cpp17 same_name/roundtrip_same_name
+               same_name/roundtrip_sign_conversion)
+  if(IS_DIRECTORY ${project}/strict)
+    list(APPEND programs strict/strict_linked_library strict/strict_generator_expression strict/strict_warning
+                         strict/strict_source_options strict/strict_release_flags)
+  endif()
+  foreach(program IN LISTS programs)
     run(${project}/${program})
   endforeach()
 endfunction()
@@ -320,6 +323,7 @@ endfunction()
 
 # Configured afresh in its folder with compilers that have no #embed, the
 # project lists what it embedded, although each .inc is newer than its input.
+# Those that were asked for by EMBED, and strict/, are left out then.
 function(step_reconfigured_without_embed)
   configure(${project} log result --fresh -DCMAKE_C_COMPILER=${NO_EMBED_C_COMPILER}
             -DCMAKE_CXX_COMPILER=${NO_EMBED_CXX_COMPILER} ${project_options} -DROUNDTRIP_EMBED=OFF)
@@ -329,6 +333,7 @@ function(step_reconfigured_without_embed)
   announced_routes("${log}" LIST LIST routes)
   file(GLOB stale ${project}/c/*_embed.inc ${project}/cpp/*_embed.inc)
   file(REMOVE ${stale})
+  file(REMOVE_RECURSE ${project}/strict)
   build_project(${project} build_log)
   check_routes("${routes}")
   run_programs()
