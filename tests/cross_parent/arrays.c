@@ -1,9 +1,5 @@
-/* Each array is in a section of its own, .embedded.<name>, and its size,
-   as a 32-bit unsigned integer, in .embedded.<name>.size: object formats
-   pad sections, and the size says where the array ends. */
+/* The arrays of this folder, and the table of all of them. */
 #include "arrays.h"
-
-#define EMBEDDED(name) __attribute__((section(".embedded." name)))
 
 EMBEDDED("one_byte") const unsigned char one_byte[] =
 #include "one_byte.inc"
@@ -20,16 +16,10 @@ EMBEDDED("every_byte") const unsigned char every_byte[] =
 ;
 EMBEDDED("every_byte.size") const unsigned int every_byte_size = sizeof every_byte;
 
-/* Its first byte is above 0x7f, as a JPEG file's is. */
-EMBEDDED("jpeg_start") const unsigned char jpeg_start[] =
-#include "jpeg_start.inc"
-;
-EMBEDDED("jpeg_start.size") const unsigned int jpeg_start_size = sizeof jpeg_start;
+static const struct embedded_array one_byte_array = {"one_byte", one_byte, sizeof one_byte};
+static const struct embedded_array thirteen_bytes_array = {"thirteen_bytes", thirteen_bytes, sizeof thirteen_bytes};
+static const struct embedded_array every_byte_array = {"every_byte", every_byte, sizeof every_byte};
 
-const struct embedded_array embedded_arrays[] = {
-    {"one_byte", one_byte, sizeof one_byte},
-    {"thirteen_bytes", thirteen_bytes, sizeof thirteen_bytes},
-    {"every_byte", every_byte, sizeof every_byte},
-    {"jpeg_start", jpeg_start, sizeof jpeg_start},
-};
+const struct embedded_array* const embedded_arrays[] = {
+    &one_byte_array, &thirteen_bytes_array, &every_byte_array, &jpeg_start_array};
 const size_t embedded_array_count = sizeof embedded_arrays / sizeof embedded_arrays[0];

@@ -31,6 +31,6 @@ int main(int argc, char** argv)
         return 2;
     int mismatches = 0;
     for (size_t i = 0; i < embedded_array_count; ++i)
-        mismatches += !matches_file(argv[1], &embedded_arrays[i]);
+        mismatches += !matches_file(argv[1], embedded_arrays[i]);
     return mismatches == 0 ? 0 : 1;
 }

@@ -1,29 +1,38 @@
 # Builds the C project of this folder against hexinit with a C compiler of
 # its own, and checks that each array holds exactly its file:
-#   cmake -DSTEP=build|rebuilt_hexinit|changed_hexinit_source -DKIND=aarch64|bare_metal|mingw|native
+#   cmake -DSTEP=<step> -DKIND=aarch64|bare_metal|mingw|native|multi_config
 #         -DC_COMPILER=<cc> -DHEXINIT=package|package_in_root|subdirectory|nested|found|named
 #         -DEXPECTED_ROUTE=LIST|EMBED
 #         -DSOURCE=<hexinit source> -DBUILD=<hexinit build> -DWORK=<scratch folder>
 #         [-DEMULATOR=<qemu-aarch64>] -P run_cross_parent.cmake
 # KIND aarch64, bare_metal and mingw cross-compile, with a toolchain file
 # written here that sets no emulator and finds packages in the target's root
-# only; native sets the compiler as CC, and nothing else. HEXINIT says where
-# the project's hexinit comes from: an installed package, named by
-# hexinit_DIR (package) or found in a root that the toolchain file adds
-# (package_in_root), or hexinit's source folder added as a subdirectory
-# (subdirectory), which in a cross build runs one built for the build
-# machine in a build of its own (nested), found on the build machine (found)
-# or named by HEXINIT_EXECUTABLE (named); for aarch64, the nested one is
-# configured in the environment of a cross build (CXX, CXXFLAGS, LDFLAGS and
-# CMAKE_TOOLCHAIN_FILE for the target), which it must not take. The arrays
-# are read back out of the compiled object with objcopy; the program that
-# compares them with their files runs natively and, for aarch64, under
-# EMULATOR.
-# rebuilt_hexinit, after build, makes the hexinit that the lists come from
-# newer: each is converted again. changed_hexinit_source, after build with a
-# nested hexinit, changes a source of hexinit (in a copy of its source folder
-# that the project uses): hexinit is built again, and each list converted
-# again.
+# only; native sets the compiler as CC, and nothing else; multi_config does
+# so too, with Ninja Multi-Config. HEXINIT says where the project's hexinit
+# comes from: an installed package, named by hexinit_DIR (package) or found
+# in a root that the toolchain file adds (package_in_root), or hexinit's
+# source folder added as a subdirectory (subdirectory), which in a cross
+# build runs one built for the build machine in a build of its own (nested),
+# found on the build machine (found: the toolchain file finds programs in
+# the target's root only, where a hexinit for the target is) or named by
+# HEXINIT_EXECUTABLE (named); for aarch64, the nested one is configured in
+# the environment of a cross build (CXX, CXXFLAGS, LDFLAGS and
+# CMAKE_TOOLCHAIN_FILE for the target), which it must not take. bare_metal
+# builds with make, and the subdirectory ones otherwise with Ninja, where
+# there is one. The arrays are read back out of the compiled objects with
+# objcopy; the program that compares them with their files runs natively
+# and, for aarch64, under EMULATOR.
+# The steps after build:
+#   rebuilt_hexinit          the hexinit that the lists come from, made
+#                            newer, converts each again
+#   changed_hexinit_source   with a nested hexinit, a change to a source of
+#                            hexinit (in a copy of its source folder that the
+#                            project uses) builds it again, and each list is
+#                            converted again
+#   failed_nested_configure  with a nested hexinit that cannot be
+#                            configured, each configure of the project fails
+#   config_switch            with several configurations, building another
+#                            converts no list again
 # A compiler that is not given is not installed: the test is skipped.
 cmake_minimum_required(VERSION 3.25)
 foreach(variable STEP KIND HEXINIT EXPECTED_ROUTE SOURCE BUILD WORK)
@@ -31,8 +40,9 @@ foreach(variable STEP KIND HEXINIT EXPECTED_ROUTE SOURCE BUILD WORK)
     message(FATAL_ERROR "${variable} is not set")
   endif()
 endforeach()
-if(NOT C_COMPILER OR (KIND STREQUAL "aarch64" AND NOT EMULATOR))
-  message("hexinit test skipped: the ${KIND} compiler, or its emulator, is not installed")
+find_program(ninja NAMES ninja ninja-build)
+if(NOT C_COMPILER OR (KIND STREQUAL "aarch64" AND NOT EMULATOR) OR (KIND STREQUAL "multi_config" AND NOT ninja))
+  message("hexinit test skipped: the ${KIND} compiler, its emulator or its generator is not installed")
   return()
 endif()
 
@@ -48,8 +58,16 @@ function(write_toolchain path)
     set(system "Windows x86_64")
   endif()
   set(roots ${root})
+  set(programs NEVER)
   if(HEXINIT STREQUAL "package_in_root")
     list(APPEND roots ${WORK}/prefix)
+  elseif(HEXINIT STREQUAL "found")
+    # The target's hexinit, where a search in the target's root looks for
+    # the one on the build machine's path: it must not be run.
+    list(APPEND roots ${WORK}/target-root)
+    set(programs ONLY)
+    file(WRITE ${WORK}/target-root/${WORK}/prefix/bin/hexinit "#!/bin/sh\nexit 1\n")
+    file(CHMOD ${WORK}/target-root/${WORK}/prefix/bin/hexinit PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   endif()
   separate_arguments(system)
   list(GET system 0 name)
@@ -58,7 +76,7 @@ function(write_toolchain path)
 set(CMAKE_SYSTEM_PROCESSOR ${processor})
 set(CMAKE_C_COMPILER ${C_COMPILER})
 set(CMAKE_FIND_ROOT_PATH ${roots})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM ${programs})
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
@@ -83,7 +101,7 @@ function(check_announcements log program)
     if(line MATCHES "^hexinit_add_array: LIST runs (.+) \\((.+)\\)$")
       set(runs ${CMAKE_MATCH_1})
       set(how ${CMAKE_MATCH_2})
-    elseif(line MATCHES "^hexinit_add_array: [a-z_]+[.]inc: ${EXPECTED_ROUTE} \\(AUTO: ")
+    elseif(line MATCHES "^hexinit_add_array: [a-z_/]+[.]inc: ${EXPECTED_ROUTE} \\(AUTO: ")
       math(EXPR lists "${lists} + 1")
     elseif(NOT line MATCHES "^hexinit_add_array: configuring hexinit for the build machine")
       message(FATAL_ERROR "AUTO did not take ${EXPECTED_ROUTE}: ${line}")
@@ -98,6 +116,9 @@ function(check_announcements log program)
     set(package_in_root ${package})
     set(subdirectory "built by this build")
     set(nested "built for the build machine in a build of its own")
+    if(KIND STREQUAL "multi_config")
+      set(subdirectory "built once, in Release, in a build of its own, for every configuration")
+    endif()
     set(found "found on the build machine")
     set(named "named by HEXINIT_EXECUTABLE")
     set(expected_how ${${HEXINIT}})
@@ -108,16 +129,24 @@ function(check_announcements log program)
   set(${program} "${runs}" PARENT_SCOPE)
 endfunction()
 
-# Fails unless each array, read back out of the compiled object, holds
-# exactly its file; where the program can run, it checks the same.
-function(check_arrays)
-  file(READ ${project}/arrays_object.txt object)
+# Fails unless each array, read back out of the compiled objects of
+# <configuration> (of the only one where it is ""), holds exactly its file;
+# where the program can run, it checks the same.
+function(check_arrays configuration)
+  file(GLOB listed ${project}/arrays_objects_${configuration}*.txt)
+  file(READ ${listed} objects)
   file(STRINGS ${project}/CMakeCache.txt objcopy REGEX "^CMAKE_OBJCOPY:")
   string(REGEX REPLACE "^[^=]*=" "" objcopy "${objcopy}")
   foreach(name one_byte thirteen_bytes every_byte jpeg_start)
-    run(${objcopy} -O binary --only-section=.embedded.${name} ${object} ${WORK}/${name}.array)
-    run(${objcopy} -O binary --only-section=.embedded.${name}.size ${object} ${WORK}/${name}.size)
-    file(READ ${WORK}/${name}.size size HEX LIMIT 4)
+    # The array is in one of the objects; objcopy gives nothing of the others.
+    foreach(object IN LISTS objects)
+      run(${objcopy} -O binary --only-section=.embedded.${name} ${object} ${WORK}/${name}.array)
+      run(${objcopy} -O binary --only-section=.embedded.${name}.size ${object} ${WORK}/${name}.size)
+      file(READ ${WORK}/${name}.size size HEX LIMIT 4)
+      if(size)
+        break()
+      endif()
+    endforeach()
     string(REGEX REPLACE "(..)(..)(..)(..)" "\\4\\3\\2\\1" size "${size}")
     math(EXPR size "0x${size}")
     file(READ ${WORK}/${name}.array array HEX)
@@ -130,67 +159,39 @@ function(check_arrays)
   endforeach()
   if(KIND STREQUAL "aarch64")
     run(${EMULATOR} -L ${root} ${project}/cross_parent_check ${data})
-  elseif(KIND STREQUAL "native")
-    run(${project}/cross_parent_check ${data})
+  elseif(KIND MATCHES "^(native|multi_config)$")
+    file(GLOB listed ${project}/check_program_${configuration}*.txt)
+    file(READ ${listed} program)
+    run(${program} ${data})
   endif()
+endfunction()
+
+# Configures the project into <folder>, and sets <log> to what it printed
+# and <result> to its exit status.
+function(configure_project folder log result)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env ${environment}
+            ${CMAKE_COMMAND} -S ${SOURCE}/tests/cross_parent -B ${folder} -G ${generator} ${options}
+    OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+  set(${log} "${output}" PARENT_SCOPE)
+  set(${result} ${status} PARENT_SCOPE)
 endfunction()
 
 function(step_build)
   file(REMOVE_RECURSE ${WORK})
-  if(NOT KIND STREQUAL "native")
+  if(NOT KIND MATCHES "^(native|multi_config)$")
     write_toolchain(${toolchain})
   endif()
   file(COPY ${SOURCE}/tests/roundtrip/data DESTINATION ${WORK})
   file(RENAME ${WORK}/data ${data})
-  set(options -DCROSS_PARENT_DATA=${data})
-  set(environment "")
-  if(KIND STREQUAL "native")
-    set(environment CC=${C_COMPILER})
-    list(APPEND options -DCROSS_PARENT_PROGRAM=ON)
-  else()
-    list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${toolchain})
-    if(KIND STREQUAL "aarch64")
-      list(APPEND options -DCROSS_PARENT_PROGRAM=ON)
-    endif()
-  endif()
   if(HEXINIT MATCHES "^(package|package_in_root|found)$")
     run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/prefix)
   endif()
-  if(HEXINIT STREQUAL "package")
-    list(APPEND options -DCMAKE_BUILD_TYPE=Release -Dhexinit_DIR=${WORK}/prefix/lib/cmake/hexinit)
-  elseif(HEXINIT STREQUAL "package_in_root")
-    list(APPEND options -DCMAKE_BUILD_TYPE=Release)
-  elseif(HEXINIT STREQUAL "nested")
+  if(HEXINIT STREQUAL "nested")
     # A copy that can be changed, of what the nested build reads.
     file(COPY ${SOURCE}/CMakeLists.txt ${SOURCE}/cmake ${SOURCE}/src DESTINATION ${WORK}/hexinit-source)
-    list(APPEND options -DHEXINIT_SOURCE_DIR=${WORK}/hexinit-source)
-  else()
-    list(APPEND options -DHEXINIT_SOURCE_DIR=${SOURCE})
   endif()
-  if(HEXINIT STREQUAL "nested")
-    # A hexinit installed on this machine is not found.
-    list(APPEND options -DCMAKE_FIND_USE_SYSTEM_ENVIRONMENT_PATH=OFF -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF)
-    if(KIND STREQUAL "aarch64")
-      # The environment a cross build is often run in, for the target's
-      # compilers: the build for the build machine must take none of it.
-      list(APPEND environment CXX=${cross_cxx} CFLAGS=-march=armv8-a CXXFLAGS=-march=armv8-a
-        LDFLAGS=-Wl,-m,aarch64linux CMAKE_TOOLCHAIN_FILE=${toolchain})
-    endif()
-  elseif(HEXINIT STREQUAL "found")
-    list(APPEND options -DCMAKE_PROGRAM_PATH=${WORK}/prefix/bin)
-  elseif(HEXINIT STREQUAL "named")
-    list(APPEND options -DHEXINIT_EXECUTABLE=${BUILD}/hexinit)
-  endif()
-  set(generator "Unix Makefiles")
-  find_program(ninja NAMES ninja ninja-build)
-  if(ninja AND NOT HEXINIT MATCHES "^package")
-    # Named, as it may not be found where the search leaves out the PATH.
-    set(generator Ninja -DCMAKE_MAKE_PROGRAM=${ninja})
-  endif()
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env ${environment}
-            ${CMAKE_COMMAND} -S ${SOURCE}/tests/cross_parent -B ${project} -G ${generator} ${options}
-    OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE result)
+  configure_project(${project} log result)
   message("${log}")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the project could not be configured")
@@ -198,18 +199,34 @@ function(step_build)
   check_announcements("${log}" program)
   file(WRITE ${WORK}/list_program.txt "${program}")
   build_project(${project} build_log)
-  check_arrays()
+  check_arrays("${configuration}")
+
+  # Nothing changed, the build does nothing, and says nothing of hexinit.
+  build_project(${project} build_log)
+  if(build_log MATCHES "hexinit for the build machine|Converting|Copying|Building|Linking")
+    message(FATAL_ERROR "a build with nothing changed did something:\n${build_log}")
+  endif()
+  # This build's hexinit is not built where no list runs it.
+  file(GLOB_RECURSE built LIST_DIRECTORIES false ${project}/hexinit/*)
+  list(FILTER built INCLUDE REGEX "/hexinit(.exe)?$")
+  if(built AND (EXPECTED_ROUTE STREQUAL "EMBED" OR KIND STREQUAL "multi_config"))
+    message(FATAL_ERROR "the build made ${built}, which no list runs")
+  endif()
+  # Configured again, the project says where its hexinit comes from as at
+  # first.
+  configure_project(${project} log result)
+  check_announcements("${log}" program)
 endfunction()
 
 # Builds the project, and fails unless each list was converted again.
 function(check_lists_converted_again why)
   build_project(${project} rebuild)
   foreach(name one_byte thirteen_bytes every_byte jpeg_start)
-    if(NOT rebuild MATCHES "Converting [^\n]* to ${name}[.]inc")
+    if(NOT rebuild MATCHES "Converting [^\n]* to ([a-z]+/)?${name}[.]inc")
       message(FATAL_ERROR "${name}.inc was not converted again ${why}:\n${rebuild}")
     endif()
   endforeach()
-  check_arrays()
+  check_arrays("${configuration}")
 endfunction()
 
 # The hexinit the lists come from, made newer, converts each again.
@@ -230,6 +247,36 @@ function(step_changed_hexinit_source)
   check_lists_converted_again("after a change to hexinit's source")
 endfunction()
 
+# A nested hexinit that cannot be configured stops each configure of a new
+# project folder, the second too, with a message that says what to do.
+function(step_failed_nested_configure)
+  set(hexinit_lists ${WORK}/hexinit-source/CMakeLists.txt)
+  file(READ ${hexinit_lists} kept)
+  # Where only a top-level hexinit reads it, past the parent's return.
+  file(APPEND ${hexinit_lists} "message(FATAL_ERROR \"this hexinit cannot be configured\")\n")
+  foreach(attempt first second)
+    configure_project(${WORK}/broken log result)
+    string(REGEX REPLACE "\n *" " " message "${log}")
+    if(result EQUAL 0 OR NOT message MATCHES "hexinit could not be configured for the build machine. set HEXINIT_EXECUTABLE")
+      message(FATAL_ERROR "the ${attempt} configure with a hexinit that cannot be configured did not fail:\n${log}")
+    endif()
+  endforeach()
+  file(WRITE ${hexinit_lists} "${kept}")
+endfunction()
+
+# Building another configuration converts no list again, nor copies any
+# file, and nor does building the first again.
+function(step_config_switch)
+  foreach(configuration Release Debug)
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${project} --config ${configuration}
+      OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE result)
+    if(NOT result EQUAL 0 OR log MATCHES "Converting|Copying")
+      message(FATAL_ERROR "building ${configuration} failed or converted again:\n${log}")
+    endif()
+    check_arrays(${configuration})
+  endforeach()
+endfunction()
+
 set(data "${WORK}/input files")
 set(project "${WORK}/project build")
 set(toolchain ${WORK}/toolchain.cmake)
@@ -240,4 +287,51 @@ get_filename_component(compiler_folder ${C_COMPILER} DIRECTORY)
 string(REGEX REPLACE "-gcc$" "" triple ${compiler_name})
 string(REGEX REPLACE "gcc$" "g++" cross_cxx ${C_COMPILER})
 get_filename_component(root "${compiler_folder}/../${triple}" ABSOLUTE)
+
+# The project's options, environment and generator.
+set(options -DCROSS_PARENT_DATA=${data})
+set(environment "")
+if(KIND MATCHES "^(native|multi_config)$")
+  set(environment CC=${C_COMPILER})
+  list(APPEND options -DCROSS_PARENT_PROGRAM=ON)
+else()
+  list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${toolchain})
+  if(KIND STREQUAL "aarch64")
+    list(APPEND options -DCROSS_PARENT_PROGRAM=ON)
+  endif()
+endif()
+if(HEXINIT STREQUAL "package")
+  list(APPEND options -DCMAKE_BUILD_TYPE=Release -Dhexinit_DIR=${WORK}/prefix/lib/cmake/hexinit)
+elseif(HEXINIT STREQUAL "package_in_root")
+  list(APPEND options -DCMAKE_BUILD_TYPE=Release)
+elseif(HEXINIT STREQUAL "nested")
+  list(APPEND options -DHEXINIT_SOURCE_DIR=${WORK}/hexinit-source)
+else()
+  list(APPEND options -DHEXINIT_SOURCE_DIR=${SOURCE})
+endif()
+if(HEXINIT STREQUAL "nested")
+  # A hexinit installed on this machine is not found.
+  list(APPEND options -DCMAKE_FIND_USE_SYSTEM_ENVIRONMENT_PATH=OFF -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF)
+  if(KIND STREQUAL "aarch64")
+    # The environment a cross build is often run in, for the target's
+    # compilers: the build for the build machine must take none of it.
+    list(APPEND environment CXX=${cross_cxx} CFLAGS=-march=armv8-a CXXFLAGS=-march=armv8-a
+      LDFLAGS=-Wl,-m,aarch64linux CMAKE_TOOLCHAIN_FILE=${toolchain})
+  endif()
+elseif(HEXINIT STREQUAL "found")
+  list(APPEND options -DCMAKE_PROGRAM_PATH=${WORK}/prefix/bin)
+elseif(HEXINIT STREQUAL "named")
+  list(APPEND options -DHEXINIT_EXECUTABLE=${BUILD}/hexinit)
+endif()
+# The build program is named, as it may not be found where the search
+# leaves out the PATH.
+set(configuration "")
+find_program(make NAMES make gmake)
+set(generator "Unix Makefiles" -DCMAKE_MAKE_PROGRAM=${make})
+if(KIND STREQUAL "multi_config")
+  set(generator "Ninja Multi-Config" -DCMAKE_MAKE_PROGRAM=${ninja})
+  set(configuration Debug)
+elseif(ninja AND NOT HEXINIT MATCHES "^package" AND NOT KIND STREQUAL "bare_metal")
+  set(generator Ninja -DCMAKE_MAKE_PROGRAM=${ninja})
+endif()
 cmake_language(CALL step_${STEP})

@@ -27,6 +27,13 @@ static const unsigned char jpeg_start[] =
 static const unsigned char random_bytes[] =
 #include "random.inc"
 ;
+static const unsigned char generated[] =
+#include "generated.inc"
+;
+/* Given by a call in a subfolder, from a file a rule there makes. */
+static const unsigned char made_in_subfolder[] =
+#include "made_in_subfolder.inc"
+;
 /* The same files through each route asked for by name. */
 static const unsigned char empty_by_list[] =
 #include "empty_list.inc"
@@ -62,6 +69,8 @@ static const struct embedded_array embedded_arrays[] = {
     {DATA_FOLDER "/every_byte.bin", every_byte, sizeof every_byte},
     {DATA_FOLDER "/jpeg_start.bin", jpeg_start, sizeof jpeg_start},
     {RANDOM_FILE, random_bytes, sizeof random_bytes},
+    {GENERATED_FILE, generated, sizeof generated},
+    {MADE_IN_SUBFOLDER, made_in_subfolder, sizeof made_in_subfolder},
     {DATA_FOLDER "/empty.bin", empty_by_list, sizeof empty_by_list},
     {DATA_FOLDER "/every_byte.bin", every_byte_by_list, sizeof every_byte_by_list},
     {DATA_FOLDER "/jpeg_start.bin", jpeg_start_by_list, sizeof jpeg_start_by_list},

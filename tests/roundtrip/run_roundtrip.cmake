@@ -4,13 +4,14 @@
 #         [-DC_COMPILER=<cc> -DCXX_COMPILER=<c++>]
 #         [-DEXPECTED_C_ROUTE=LIST|EMBED -DEXPECTED_CXX_ROUTE=LIST|EMBED]
 #         [-DNO_EMBED_C_COMPILER=<cc> -DNO_EMBED_CXX_COMPILER=<c++>]
+#         [-DREFUSED_CASES=<regular expression>]
 #         -P run_roundtrip.cmake
 # The steps, each a test of its own:
 #   build                       configures, builds and runs the project in WORK
 #   changed_input               after build: a changed input is made again, alone
 #   rebuilt_hexinit             after build, as a subdirectory: a newer hexinit lists again
 #   reconfigured_without_embed  after build: configured afresh without #embed, it lists
-#   invalid_route, misspelt_input, mixed_compilers  configure a project of their own in WORK
+#   refused_calls, mixed_compilers  configure projects of their own in WORK
 # In installed mode, BUILD is installed into WORK/prefix first. The project
 # is built with make in installed mode and with Ninja, where there is one, as
 # a subdirectory: each reads the compilers' dependency output its own way.
@@ -29,8 +30,13 @@ endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
 
 function(run_programs)
-  foreach(program roundtrip_c roundtrip_cpp roundtrip_cpp17 same_name/roundtrip_same_name
-                  same_name/roundtrip_sign_conversion)
+  set(programs roundtrip_c roundtrip_cpp roundtrip_cpp17 same_name/roundtrip_same_name
+               same_name/roundtrip_sign_conversion)
+  if(IS_DIRECTORY ${project}/strict)
+    list(APPEND programs strict/strict_linked_library strict/strict_generator_expression strict/strict_warning
+                         strict/strict_source_options strict/strict_release_flags)
+  endif()
+  foreach(program IN LISTS programs)
     run(${project}/${program})
   endforeach()
 endfunction()
@@ -46,12 +52,13 @@ endfunction()
 
 # Sets <routes> to the announced route of each .inc, as a list of
 # <file>=<route>, where <file> is relative to the project's build folder, and
-# fails unless AUTO took <c_route> for the C programs' files (in c/ and
-# same_name/c/) and <cxx_route> for the C++ programs' (in cpp/ and cpp17/),
-# where given, and LIST for the program whose options stop #embed (in
-# same_name/sign_conversion/). Each reason is "as asked", or names the
-# compiler of the file's language and whether it takes #embed, as the route
-# it gave.
+# fails unless AUTO took <c_route> for the C programs' files and <cxx_route>
+# for the C++ programs' (in a folder cpp/ or cpp17/), where given, and LIST
+# for the programs whose flags stop #embed (in same_name/sign_conversion/
+# and strict/, but for strict/release_flags/ where Release is not built).
+# Each reason is "as asked", or names the compiler of the file's language,
+# whether it takes #embed with the target's flags, as the route it gave, or
+# which of the flags are known only at build time, for LIST.
 function(announced_routes log c_route cxx_route routes)
   string(REGEX MATCHALL "hexinit_add_array: [^\n]+" announcements "${log}")
   list(FILTER announcements EXCLUDE REGEX "^hexinit_add_array: LIST runs ")
@@ -66,17 +73,21 @@ function(announced_routes log c_route cxx_route routes)
     list(APPEND found "${file}=${route}")
     set(expected ${c_route})
     set(language C)
-    if(file MATCHES "^cpp(17)?/")
+    if(file MATCHES "(^|/)cpp(17)?/")
       set(expected ${cxx_route})
       set(language "C[+][+]")
-    elseif(file MATCHES "^same_name/sign_conversion/")
+    elseif(file MATCHES "^(same_name/sign_conversion|strict)/" AND NOT file MATCHES "^strict/release_flags/")
+      set(expected LIST)
+    elseif(file MATCHES "^strict/release_flags/" AND MODE STREQUAL "installed")
       set(expected LIST)
     endif()
     set(verb takes)
     if(route STREQUAL "LIST")
       set(verb "does not take")
     endif()
-    if(NOT reason MATCHES "^(as asked|AUTO: the ${language} compiler, [^,]+ [0-9.]+, ${verb} #embed)$")
+    set(compiler_reason "AUTO: the ${language} compiler, [^,]+ [0-9.]+, ${verb} #embed with [a-z_0-9]+'s flags( in [A-Za-z]+)?")
+    set(unknown_reason "AUTO: [^()]+ known only at build time")
+    if(NOT reason MATCHES "^(as asked|${compiler_reason})$" AND NOT (route STREQUAL "LIST" AND reason MATCHES "^${unknown_reason}$"))
       message(FATAL_ERROR "a reason that does not fit the route and the file's language: ${line}")
     endif()
     if(expected AND reason MATCHES "^AUTO" AND NOT route STREQUAL expected)
@@ -89,11 +100,18 @@ function(announced_routes log c_route cxx_route routes)
   set(${routes} "${found}" PARENT_SCOPE)
 endfunction()
 
+# Sets <files> to the .inc files that the project's calls wrote, relative to
+# its build folder.
+function(written_inc_files files)
+  file(GLOB_RECURSE written RELATIVE ${project} ${project}/*.inc)
+  list(FILTER written EXCLUDE REGEX "(^|/)CMakeFiles/")
+  set(${files} "${written}" PARENT_SCOPE)
+endfunction()
+
 # Fails unless every .inc of the project was announced, and holds the text
 # of its route: #embed of its copy, or hexinit's list.
 function(check_routes routes)
-  file(GLOB_RECURSE written RELATIVE ${project} ${project}/c/*.inc ${project}/cpp/*.inc
-       ${project}/cpp17/*.inc ${project}/same_name/c/*.inc ${project}/same_name/sign_conversion/*.inc)
+  written_inc_files(written)
   list(LENGTH written count)
   list(LENGTH routes announced)
   if(NOT count EQUAL announced)
@@ -153,7 +171,8 @@ function(step_build)
 
   # As a subdirectory, hexinit leaves the parent's settings and installed
   # files to the parent, and is built optimised, alone, although the parent
-  # has no build type.
+  # has no build type, and apart from the parent's directory settings and
+  # flags, which the parent's own files get.
   file(STRINGS ${project}/CMakeCache.txt build_type REGEX "^CMAKE_BUILD_TYPE:")
   if(NOT build_type STREQUAL "CMAKE_BUILD_TYPE:STRING=")
     message(FATAL_ERROR "the parent's empty build type was changed: ${build_type}")
@@ -167,8 +186,13 @@ function(step_build)
     string(FIND "${file}" "${SOURCE}/src/" in_hexinit)
     if(in_hexinit EQUAL 0 AND NOT command MATCHES " -O2 ")
       message(FATAL_ERROR "hexinit's ${file} is compiled without optimisation: ${command}")
+    elseif(in_hexinit EQUAL 0 AND command MATCHES "parent_only|ROUNDTRIP_PARENT_SETTING|-fno-exceptions")
+      message(FATAL_ERROR "hexinit's ${file} is compiled with the parent's settings: ${command}")
     elseif(NOT in_hexinit EQUAL 0 AND command MATCHES " -O")
       message(FATAL_ERROR "the parent's ${file} is compiled with hexinit's optimisation: ${command}")
+    elseif(NOT in_hexinit EQUAL 0 AND NOT (command MATCHES "parent_only" AND command MATCHES
+           " -DROUNDTRIP_PARENT_SETTING " AND command MATCHES " -fno-exceptions "))
+      message(FATAL_ERROR "the parent's ${file} is compiled without its own settings: ${command}")
     endif()
   endforeach()
   run(${CMAKE_COMMAND} --install ${project} --prefix ${WORK}/parent-prefix)
@@ -203,8 +227,7 @@ function(step_rebuilt_hexinit)
   if(NOT MODE STREQUAL "subdirectory")
     message(FATAL_ERROR "a rebuilt hexinit is checked where the project builds it, as a subdirectory")
   endif()
-  file(GLOB_RECURSE lists RELATIVE ${project} ${project}/c/*.inc ${project}/cpp/*.inc ${project}/cpp17/*.inc
-       ${project}/same_name/c/*.inc ${project}/same_name/sign_conversion/*.inc)
+  written_inc_files(lists)
   list(FILTER lists EXCLUDE REGEX "_embed[.]inc$")
   # The file system's times may be coarse: the program is made newer than
   # any list by more than their step.
@@ -220,35 +243,62 @@ function(step_rebuilt_hexinit)
   run_programs()
 endfunction()
 
-# Fails unless configuring the project into <folder> with <option> fails,
-# with a message (its lines joined, as CMake wraps them) that matches
-# <pattern>; <what> names the mistake in the failure.
-function(expect_refused folder option pattern what)
-  configure(${folder} log result ${compilers} ${project_options} ${option})
-  string(REGEX REPLACE "\n *" " " message "${log}")
-  if(result EQUAL 0 OR NOT message MATCHES "${pattern}")
-    message(FATAL_ERROR "${what} was not refused clearly:\n${log}")
-  endif()
-endfunction()
+# Each call that must be refused, configured alone, with the pattern its
+# message (its lines joined, as CMake wraps them) must match: <case> <pattern>.
+set(refused_calls
+  one_output_two_targets "hexinit_add_array[(]app2[)]: OUTPUT .+/data.inc is already the OUTPUT of hexinit_add_array[(]app[)]: give each array an OUTPUT of its own"
+  output_is_input "hexinit_add_array[(]app[)]: OUTPUT .+/one_byte.bin names the INPUT"
+  output_is_input_by_embed "hexinit_add_array[(]app[)]: OUTPUT .+/one_byte.bin names the INPUT"
+  embed_copy_is_input "hexinit_add_array[(]app[)]: OUTPUT .+/one_byte names the INPUT, or the copy of it that EMBED makes"
+  input_folder "hexinit_add_array[(]app[)]: INPUT .+ is a folder: give a file"
+  output_folder_not_made "hexinit_add_array[(]app[)]: the folder of OUTPUT .+/one_byte.bin/data.inc cannot be made"
+  semicolon_in_input "hexinit_add_array[(]app[)]: INPUT \"[^\"]+/lo.go.png\" has a semicolon"
+  generator_expression_input "hexinit_add_array[(]app[)]: INPUT [$]<TARGET_FILE:app> is a generator expression, which is not taken"
+  route_without_value "hexinit_add_array[(]app[)]: ROUTE is given without a value"
+  input_twice "hexinit_add_array[(]app[)]: INPUT is given 2 times. give it once"
+  misspelt_keyword "hexinit_add_array[(]app[)]: \"ROUT.LIST\" is not one of its arguments. usage: hexinit_add_array[(]<target> INPUT <file> OUTPUT <name>.inc"
+  no_output "hexinit_add_array[(]app[)]: INPUT and OUTPUT are both needed"
+  route_with_more "hexinit_add_array[(]app[)]: ROUTE is AUTO, LIST or EMBED, not \"EMBEDDED\""
+  no_target "hexinit_add_array[(]ap[)]: there is no target \"ap\""
+  interface_target "hexinit_add_array[(]headers[)]: headers is a target of type INTERFACE_LIBRARY, which compiles nothing"
+  imported_target "hexinit_add_array[(]tool[)]: tool is an imported target"
+  target_of_another_folder "hexinit_add_array[(]other_app[)]: other_app is made in .+/other, which does not hold this folder: call hexinit_add_array there"
+  misspelt_input "hexinit_add_array[(]app[)], called in .+/refused/CMakeLists.txt: the INPUT .+/one_bite.bin does not exist, and no rule of the build makes it"
+  misspelt_relative_input "hexinit_add_array[(]app[)], called in .+/refused/CMakeLists.txt: the INPUT .+/refused/one_bite.bin does not exist"
+  embed_where_refused "hexinit_add_array[(]app[)], called in .+/refused/CMakeLists.txt: ROUTE EMBED, but the C compiler, [^,]+, does not take #embed with app's flags: use ROUTE LIST")
 
-# A route that does not exist stops the configuration, naming the routes;
-# so does a misspelt keyword, with the usage.
-function(step_invalid_route)
-  prepare_work()
-  configure(${WORK}/invalid log result ${compilers} ${project_options} -DROUNDTRIP_INVALID_ROUTE=SIDEWAYS)
-  if(result EQUAL 0 OR NOT log MATCHES "ROUTE is AUTO, LIST or EMBED, not \"SIDEWAYS\"")
-    message(FATAL_ERROR "ROUTE SIDEWAYS was not refused clearly:\n${log}")
-  endif()
-  expect_refused(${WORK}/misspelt_keyword -DROUNDTRIP_MISSPELT_KEYWORD=ON
-    "usage: hexinit_add_array\\(<target> INPUT <file> OUTPUT <name>.inc" "the misspelt keyword ROUT")
-endfunction()
-
-# An INPUT that does not exist, and that no rule makes, stops the
-# configuration, naming the call, its target and the path.
-function(step_misspelt_input)
-  prepare_work()
-  expect_refused(${WORK}/misspelt -DROUNDTRIP_MISSPELT_INPUT=ON
-    "hexinit_add_array\\(roundtrip_c\\)[^\n]*INPUT ${data}/one_bite.bin does not exist" "the misspelt INPUT")
+# Each refused call stops its configuration with its message, and leaves the
+# input files as they were. REFUSED_CASES, where given, picks the cases
+# whose names match it, for compilers that only some cases tell apart.
+function(step_refused_calls)
+  file(REMOVE_RECURSE ${WORK})
+  file(COPY ${SOURCE}/tests/roundtrip/data DESTINATION ${WORK})
+  file(RENAME ${WORK}/data ${data})
+  list(LENGTH refused_calls length)
+  math(EXPR last "${length} - 1")
+  foreach(at RANGE 0 ${last} 2)
+    math(EXPR pattern_at "${at} + 1")
+    list(GET refused_calls ${at} case)
+    list(GET refused_calls ${pattern_at} pattern)
+    if(DEFINED REFUSED_CASES AND NOT case MATCHES "${REFUSED_CASES}")
+      continue()
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/roundtrip/refused -B ${WORK}/refused/${case}
+                            -G ${generator} ${compilers} -DCASE=${case} -DHEXINIT_SOURCE_DIR=${SOURCE}
+                            -DROUNDTRIP_DATA=${data}
+      OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE result)
+    string(REGEX REPLACE "\n *" " " message "${log}")
+    if(result EQUAL 0 OR NOT message MATCHES "${pattern}")
+      message(FATAL_ERROR "the call of case ${case} was not refused clearly:\n${log}")
+    endif()
+    foreach(name one_byte every_byte)
+      file(READ ${data}/${name}.bin bytes HEX)
+      file(READ ${SOURCE}/tests/roundtrip/data/${name}.bin original HEX)
+      if(NOT bytes STREQUAL original)
+        message(FATAL_ERROR "the refused call of case ${case} changed ${name}.bin")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # AUTO lists for the language whose compiler has no #embed; the other
@@ -261,7 +311,8 @@ function(step_mixed_compilers)
     list(GET pair 1 cxx)
     list(GET pair 2 c_route)
     list(GET pair 3 cxx_route)
-    configure(${WORK}/mixed log result -DCMAKE_C_COMPILER=${c} -DCMAKE_CXX_COMPILER=${cxx} ${project_options})
+    configure(${WORK}/mixed log result -DCMAKE_C_COMPILER=${c} -DCMAKE_CXX_COMPILER=${cxx} ${project_options}
+              -DROUNDTRIP_EMBED=OFF)
     if(NOT result EQUAL 0)
       message(FATAL_ERROR "the project could not be configured with ${c} and ${cxx}:\n${log}")
     endif()
@@ -272,6 +323,7 @@ endfunction()
 
 # Configured afresh in its folder with compilers that have no #embed, the
 # project lists what it embedded, although each .inc is newer than its input.
+# Those that were asked for by EMBED, and strict/, are left out then.
 function(step_reconfigured_without_embed)
   configure(${project} log result --fresh -DCMAKE_C_COMPILER=${NO_EMBED_C_COMPILER}
             -DCMAKE_CXX_COMPILER=${NO_EMBED_CXX_COMPILER} ${project_options} -DROUNDTRIP_EMBED=OFF)
@@ -281,6 +333,7 @@ function(step_reconfigured_without_embed)
   announced_routes("${log}" LIST LIST routes)
   file(GLOB stale ${project}/c/*_embed.inc ${project}/cpp/*_embed.inc)
   file(REMOVE ${stale})
+  file(REMOVE_RECURSE ${project}/strict)
   build_project(${project} build_log)
   check_routes("${routes}")
   run_programs()

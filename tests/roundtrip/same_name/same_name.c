@@ -1,24 +1,33 @@
-/* The .inc of this folder holds its own file, not the one of the same name
-   in the folder above. */
+/* The .inc files of this folder hold its own files, not the one of the same
+   name in the folder above, each the file of its own folder. */
 #include <stdio.h>
 #include <string.h>
 
 static const unsigned char thirteen_bytes[] =
-#include "one_byte.inc"
+#include THIRTEEN_BYTES_INC
 ;
+static const unsigned char every_byte[] =
+#include EVERY_BYTE_INC
+;
+
+static int matches_file(const char* path, const unsigned char* array, size_t size)
+{
+    unsigned char bytes[257];
+    FILE* file = fopen(path, "rb");
+    if (file == NULL)
+        return 0;
+    const size_t got = fread(bytes, 1, sizeof bytes, file);
+    fclose(file);
+    if (got != size || memcmp(bytes, array, got) != 0) {
+        fprintf(stderr, "the array of %s (%zu bytes) differs from the file (%zu bytes)\n", path, size, got);
+        return 0;
+    }
+    return 1;
+}
 
 int main(void)
 {
-    unsigned char bytes[sizeof thirteen_bytes + 1];
-    FILE* file = fopen(DATA_FOLDER "/thirteen_bytes.bin", "rb");
-    if (file == NULL)
-        return 1;
-    const size_t got = fread(bytes, 1, sizeof bytes, file);
-    fclose(file);
-    if (got != sizeof thirteen_bytes || memcmp(bytes, thirteen_bytes, got) != 0) {
-        fprintf(stderr, "same_name/c/one_byte.inc (%zu bytes) differs from thirteen_bytes.bin (%zu bytes)\n",
-                sizeof thirteen_bytes, got);
-        return 1;
-    }
-    return 0;
+    const int same = matches_file(DATA_FOLDER "/thirteen_bytes.bin", thirteen_bytes, sizeof thirteen_bytes)
+        & matches_file(DATA_FOLDER "/every_byte.bin", every_byte, sizeof every_byte);
+    return same ? 0 : 1;
 }

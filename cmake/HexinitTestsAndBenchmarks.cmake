@@ -1,12 +1,12 @@
-# _hexinit_choose_optional_part(<setting> <can-run> <cannot-run-reason>
-#                               <package> <package-name> <what> <result>)
+# _hexinit_whether_to_build(<setting> <can-run> <cannot-run-reason>
+#                           <package> <package-name> <what> <result>)
 #
 # Sets <result> to whether to build a part that needs <package> (the tests,
 # the benchmarks), from the value of <setting>: ON asks for it, so that a
 # missing package fails the configure step where the part finds it; OFF
 # leaves it out; AUTO builds it at the top level where it can run and
 # <package> is found, and a status line says why where it leaves it out.
-function(_hexinit_choose_optional_part setting can_run cannot_run_reason package package_name what result)
+function(_hexinit_whether_to_build setting can_run cannot_run_reason package package_name what result)
   set(${result} OFF PARENT_SCOPE)
   if(NOT ${setting} STREQUAL "AUTO")
     if(${setting})

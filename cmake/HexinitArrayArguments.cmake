@@ -1,0 +1,162 @@
+# The checks of a hexinit_add_array call's arguments, its target and its
+# paths: each mistake stops the configuration with a message that names the
+# call, the argument and what to do. Those that can be made at the call are
+# made there, so that CMake shows the calling line; INPUT, which a rule may
+# make later in the folder, is found at the end of the target's folder.
+include_guard(GLOBAL)
+
+# Fails unless the arg_ values that cmake_parse_arguments set in the calling
+# function, from <arguments>, are a call's: INPUT and OUTPUT once each with
+# a path, ROUTE at most once with a route, and nothing else.
+function(_hexinit_check_array_arguments target arguments)
+  set(call "hexinit_add_array(${target})")
+  set(usage "hexinit_add_array(<target> INPUT <file> OUTPUT <name>.inc [ROUTE AUTO|LIST|EMBED])")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "${call}: \"${arg_UNPARSED_ARGUMENTS}\" is not one of its arguments; usage: ${usage}")
+  endif()
+  foreach(keyword INPUT OUTPUT ROUTE)
+    set(given "${arguments}")
+    list(FILTER given INCLUDE REGEX "^${keyword}$")
+    list(LENGTH given count)
+    if(count GREATER 1)
+      message(FATAL_ERROR "${call}: ${keyword} is given ${count} times; give it once")
+    endif()
+  endforeach()
+  if(arg_KEYWORDS_MISSING_VALUES)
+    message(FATAL_ERROR "${call}: ${arg_KEYWORDS_MISSING_VALUES} is given without a value; usage: ${usage}")
+  endif()
+  if(NOT DEFINED arg_INPUT OR NOT DEFINED arg_OUTPUT)
+    message(FATAL_ERROR "${call}: INPUT and OUTPUT are both needed; usage: ${usage}")
+  endif()
+  if(DEFINED arg_ROUTE AND NOT arg_ROUTE MATCHES "^(AUTO|LIST|EMBED)$")
+    message(FATAL_ERROR "${call}: ROUTE is AUTO, LIST or EMBED, not \"${arg_ROUTE}\"")
+  endif()
+  _hexinit_check_path_argument("${call}" INPUT "${arg_INPUT}")
+  _hexinit_check_path_argument("${call}" OUTPUT "${arg_OUTPUT}")
+endfunction()
+
+# Fails unless <path>, given as <keyword>, is a path that the rules can
+# carry: neither a generator expression, known only at generation, nor a
+# name with a semicolon, which CMake's lists split.
+function(_hexinit_check_path_argument call keyword path)
+  if(path MATCHES "\\$<")
+    message(FATAL_ERROR "${call}: ${keyword} ${path} is a generator expression, which is not taken, "
+      "as the path must be known when the call is completed: give the path itself")
+  endif()
+  if(path MATCHES ";")
+    message(FATAL_ERROR "${call}: ${keyword} \"${path}\" has a semicolon, which CMake's lists split: "
+      "rename the file or its folder")
+  endif()
+endfunction()
+
+# Sets <array_target> to <target>, or to the target it is an ALIAS of, and
+# fails unless it is a target that this build compiles.
+function(_hexinit_array_target target array_target)
+  set(call "hexinit_add_array(${target})")
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR "${call}: there is no target \"${target}\"; make it with add_executable or "
+      "add_library before this call")
+  endif()
+  get_target_property(aliased ${target} ALIASED_TARGET)
+  if(aliased)
+    set(target ${aliased})
+  endif()
+  get_target_property(imported ${target} IMPORTED)
+  get_target_property(type ${target} TYPE)
+  if(imported)
+    message(FATAL_ERROR "${call}: ${target} is an imported target, which this build does not compile: "
+      "give the array to a target made here")
+  endif()
+  if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+    message(FATAL_ERROR "${call}: ${target} is a target of type ${type}, which compiles nothing: "
+      "give the array to the target whose source includes it")
+  endif()
+  set(${array_target} ${target} PARENT_SCOPE)
+endfunction()
+
+# Sets <output> to the full path of <given_output>, and fails if the INPUT
+# already there is a folder, or the OUTPUT is the INPUT, or its EMBED copy
+# would be, or its folder cannot be made, or it is another call's OUTPUT.
+# Records the OUTPUT as <target>'s.
+function(_hexinit_check_paths target given_input given_output output)
+  set(call "hexinit_add_array(${target})")
+  get_filename_component(path "${given_output}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+  get_filename_component(input "${given_input}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  get_filename_component(binary_input "${given_input}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+  if(IS_DIRECTORY "${input}")
+    message(FATAL_ERROR "${call}: INPUT ${input} is a folder: give a file")
+  endif()
+  file(REAL_PATH "${path}" real_output)
+  file(REAL_PATH "${path}.bin" real_copy)
+  foreach(candidate IN ITEMS "${input}" "${binary_input}")
+    file(REAL_PATH "${candidate}" real_input)
+    if(real_input STREQUAL real_output OR real_input STREQUAL real_copy)
+      message(FATAL_ERROR "${call}: OUTPUT ${given_output} names the INPUT, or the copy of it that EMBED "
+        "makes beside the OUTPUT (${given_output}.bin), and would overwrite it: give the .inc a name of its own")
+    endif()
+  endforeach()
+  _hexinit_make_output_folder("${call}" "${path}")
+  get_property(owner GLOBAL PROPERTY "_hexinit_output ${path}")
+  if(owner)
+    message(FATAL_ERROR "${call}: OUTPUT ${path} is already the OUTPUT of hexinit_add_array(${owner}): "
+      "give each array an OUTPUT of its own")
+  endif()
+  set_property(GLOBAL PROPERTY "_hexinit_output ${path}" "${target}")
+  set(${output} "${path}" PARENT_SCOPE)
+endfunction()
+
+# Makes the folder of <output>, and fails if it cannot be made.
+function(_hexinit_make_output_folder call output)
+  get_filename_component(folder "${output}" DIRECTORY)
+  if(IS_DIRECTORY "${folder}")
+    return()
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E make_directory "${folder}" RESULT_VARIABLE failed ERROR_QUIET)
+  if(failed)
+    message(FATAL_ERROR "${call}: the folder of OUTPUT ${output} cannot be made: give an OUTPUT in a folder "
+      "that can be written")
+  endif()
+endfunction()
+
+# Sets <folder> to the source folder of <target>, where the call is
+# completed: its rules must be made there for every generator to build them
+# for the target. That folder must be this one or one that holds it, as it
+# is still being read.
+function(_hexinit_folder_to_finish target folder)
+  get_target_property(target_folder ${target} SOURCE_DIR)
+  set(at "${CMAKE_CURRENT_SOURCE_DIR}")
+  while(at AND NOT at STREQUAL target_folder)
+    get_property(at DIRECTORY "${at}" PROPERTY PARENT_DIRECTORY)
+  endwhile()
+  if(NOT at)
+    message(FATAL_ERROR "hexinit_add_array(${target}): ${target} is made in ${target_folder}, which does not "
+      "hold this folder: call hexinit_add_array there, or in a folder added below it")
+  endif()
+  set(${folder} "${target_folder}" PARENT_SCOPE)
+endfunction()
+
+# Sets <input> to the full path of <given> (the INPUT of <call>), at the end
+# of the calling folder: taken, if relative, from the source folder, or from
+# the binary folder where a rule of the folder makes it there or it is
+# already there, as CMake takes a relative DEPENDS. Fails for a folder, and
+# for a file that does not exist and that no rule of the folder makes; one in
+# the build folder is taken as made by a rule elsewhere (or file(GENERATE))
+# that the build will run.
+function(_hexinit_find_input call given input)
+  get_filename_component(path "${given}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  get_filename_component(binary_path "${given}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+  get_source_file_property(made "${path}" GENERATED)
+  get_source_file_property(made_in_binary "${binary_path}" GENERATED)
+  if(NOT EXISTS "${path}" AND NOT IS_ABSOLUTE "${given}" AND (made_in_binary OR EXISTS "${binary_path}"))
+    set(path "${binary_path}")
+    set(made ON)
+  endif()
+  string(FIND "${path}/" "${CMAKE_BINARY_DIR}/" in_build)
+  if(IS_DIRECTORY "${path}")
+    message(FATAL_ERROR "${call}: the INPUT ${path} is a folder: give a file")
+  endif()
+  if(NOT EXISTS "${path}" AND NOT made AND NOT in_build EQUAL 0)
+    message(FATAL_ERROR "${call}: the INPUT ${path} does not exist, and no rule of the build makes it")
+  endif()
+  set(${input} "${path}" PARENT_SCOPE)
+endfunction()

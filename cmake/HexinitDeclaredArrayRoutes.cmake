@@ -1,0 +1,210 @@
+# The routes of hexinit_add_declared_array: which one a compiler can take,
+# and the header and sources each writes from the templates in
+# declared_array/.
+include_guard(GLOBAL)
+include(CheckSourceCompiles)
+include(${CMAKE_CURRENT_LIST_DIR}/HexinitEmbedProbe.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/HexinitHostTool.cmake)
+
+# Sets <route> to the fastest route that the compilers can take for the
+# array that <definition> compiles in <language>, and <reason> to why.
+function(_hexinit_choose_declared_route definition language route reason)
+  _hexinit_shown_compiler(${language} compiler)
+  _hexinit_compiler_incbins(${language} incbins)
+  if(incbins)
+    set(${route} INCBIN PARENT_SCOPE)
+    set(${reason} "${compiler} assembles .incbin" PARENT_SCOPE)
+    return()
+  endif()
+  set(embeds OFF)
+  if(CMAKE_C_COMPILER_LOADED)
+    _hexinit_shown_compiler(C compiler)
+    _hexinit_compiler_embeds(${definition} C embeds)
+  endif()
+  if(embeds)
+    set(${route} EMBED PARENT_SCOPE)
+    set(${reason} "${compiler} takes #embed" PARENT_SCOPE)
+  else()
+    set(${route} LIST PARENT_SCOPE)
+    set(${reason} "${compiler} neither assembles .incbin nor takes #embed" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Fails unless the compilers of <definition> can take <route>, asked for by
+# name: INCBIN needs GCC or Clang, EMBED a C compiler that takes #embed.
+function(_hexinit_check_declared_route call definition route language)
+  if(route STREQUAL "INCBIN" AND NOT CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang")
+    message(FATAL_ERROR "${call}: ROUTE INCBIN needs GCC or Clang, not ${CMAKE_${language}_COMPILER_ID}")
+  endif()
+  if(route STREQUAL "EMBED")
+    if(NOT CMAKE_C_COMPILER_LOADED)
+      message(FATAL_ERROR "${call}: ROUTE EMBED needs C, which this folder does not enable")
+    endif()
+    _hexinit_compiler_embeds(${definition} C embeds)
+    if(NOT embeds)
+      _hexinit_shown_compiler(C compiler)
+      message(FATAL_ERROR "${call}: ROUTE EMBED, but ${compiler} does not take #embed: "
+        "use ROUTE AUTO, which takes the fastest route the compilers have")
+    endif()
+  endif()
+endfunction()
+
+# Sets <result> to whether the <language> compiler, GCC or Clang in the GNU
+# spelling of options, builds the .incbin source for the target's object
+# format. Checked once per build folder, and cached as
+# HEXINIT_<language>_COMPILER_INCBINS.
+function(_hexinit_compiler_incbins language result)
+  set(cached HEXINIT_${language}_COMPILER_INCBINS)
+  if(NOT CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang"
+     OR CMAKE_${language}_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+    set(${result} OFF PARENT_SCOPE)
+    return()
+  endif()
+  if(NOT DEFINED ${cached})
+    set(folder "${CMAKE_BINARY_DIR}/CMakeFiles/hexinit_incbin_probe")
+    file(WRITE "${folder}/probe.bin" "probe")
+    _hexinit_incbin_text(probe "${folder}/probe.bin" 1 8 "" source)
+    string(APPEND source "\nint main(void) { return 0; }\n")
+    set(CMAKE_REQUIRED_FLAGS -w)
+    check_source_compiles(${language} "${source}" ${cached})
+  endif()
+  set(${result} ${${cached}} PARENT_SCOPE)
+endfunction()
+
+# Writes <path>, the header that declares <name> and <name>_size.
+function(_hexinit_write_declared_header path name input nul element_type)
+  _hexinit_template_values(${name} "${input}" ${nul})
+  configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/header.h.in" "${path}" @ONLY)
+endfunction()
+
+# Sets, in the caller, the values that every template fills in: file_name,
+# the INPUT's name, and nul_note, which says whether a 0 follows.
+macro(_hexinit_template_values name input nul)
+  get_filename_component(file_name "${input}" NAME)
+  set(nul_note "")
+  if(${nul})
+    set(nul_note ", which a 0 follows that the size does not count")
+  endif()
+endmacro()
+
+# Sets <text> to the .incbin source of <name>, the bytes of <input>.
+function(_hexinit_incbin_text name input nul alignment section text)
+  _hexinit_template_values(${name} "${input}" ${nul})
+  set(elf_data_section ".rodata.${name}")
+  set(coff_data_section ".rdata$${name}")
+  set(macho_data_section "__TEXT,__const")
+  if(section)
+    set(elf_data_section "${section}")
+    set(coff_data_section "${section}")
+    set(macho_data_section "${section}")
+  endif()
+  # A string of the assembler's, in a string of C's.
+  string(REGEX REPLACE "([\\\"])" "\\\\\\1" input_literal "${input}")
+  string(REGEX REPLACE "([\\\"?])" "\\\\\\1" input_literal "${input_literal}")
+  set(nul_directive "")
+  if(nul)
+    set(nul_directive [[".byte 0\n"]])
+  endif()
+  file(READ "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/incbin.c.in" template)
+  string(CONFIGURE "${template}" configured @ONLY)
+  set(${text} "${configured}" PARENT_SCOPE)
+endfunction()
+
+# The arguments of each _hexinit_define_by_<route>: the object library
+# <definition> compiles <name> in <language> from a source written in
+# <folder>, and the options of the call.
+
+function(_hexinit_define_by_incbin definition language folder name input header nul element_type alignment section)
+  _hexinit_incbin_text(${name} "${input}" ${nul} ${alignment} "${section}" text)
+  _hexinit_write_definition(${definition} ${language} "${folder}/${name}.incbin" "${text}" source)
+  set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${input}")
+endfunction()
+
+function(_hexinit_define_by_embed definition language folder name input header nul element_type alignment section)
+  _hexinit_template_values(${name} "${input}" ${nul})
+  _hexinit_placement(${name} ${alignment} "${section}" placement)
+  set(nul_count ${nul})
+  set(embed_parameters "if_empty(0)")
+  set(nul_element "")
+  if(nul)
+    set(embed_parameters "suffix(,)")
+    set(nul_element "0\n")
+  endif()
+  file(READ "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/embed.c.in" template)
+  string(CONFIGURE "${template}" text @ONLY)
+  _hexinit_write_definition(${definition} C "${folder}/${name}.embed" "${text}" source)
+  set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${input}")
+endfunction()
+
+# The list and its size are made at build time, by the hexinit that
+# hexinit_add_array's LIST runs, and again whenever INPUT or hexinit changes.
+function(_hexinit_define_by_list definition language folder name input header nul element_type alignment section)
+  _hexinit_template_values(${name} "${input}" ${nul})
+  _hexinit_placement(${name} ${alignment} "${section}" placement)
+  file(READ "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/list.c.in" template)
+  string(CONFIGURE "${template}" text @ONLY)
+  _hexinit_write_definition(${definition} ${language} "${folder}/${name}.list" "${text}" source)
+
+  _hexinit_list_program(program build_target)
+  set(run "${program}")
+  if(TARGET "${program}")
+    set(run "$<TARGET_FILE:${program}>")
+  endif()
+  set(list "${folder}/${name}.inc")
+  set(size_header "${folder}/${name}.size.h")
+  file(RELATIVE_PATH shown "${CMAKE_BINARY_DIR}" "${list}")
+  add_custom_command(
+    OUTPUT "${list}" "${size_header}"
+    COMMAND "${CMAKE_COMMAND}" "-DPROGRAM=${run}" "-DINPUT=${input}" "-DLIST=${list}"
+            "-DSIZE_HEADER=${size_header}" -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/list_at_build.cmake"
+    MAIN_DEPENDENCY "${input}"
+    DEPENDS "${program}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/list_at_build.cmake"
+    COMMENT "Listing ${input} as ${shown}"
+    VERBATIM)
+  target_sources(${definition} PRIVATE "${list}" "${size_header}")
+  target_include_directories(${definition} PRIVATE "${folder}")
+  set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${list};${size_header}")
+  if(build_target)
+    add_dependencies(${definition} ${build_target})
+  endif()
+endfunction()
+
+# Writes <text> to <stem>.c, or <stem>.cpp for C++, where it differs, adds
+# it to <definition> and sets <source> to its path.
+function(_hexinit_write_definition definition language stem text source)
+  set(path "${stem}.c")
+  if(language STREQUAL "CXX")
+    set(path "${stem}.cpp")
+  endif()
+  # Written only when its text changes, so that nothing is compiled again
+  # for nothing.
+  set(written "")
+  if(EXISTS "${path}")
+    file(READ "${path}" written)
+  endif()
+  if(NOT written STREQUAL text)
+    file(WRITE "${path}" "${text}")
+  endif()
+  target_sources(${definition} PRIVATE "${path}")
+  set(${source} "${path}" PARENT_SCOPE)
+endfunction()
+
+# Sets <text> to the definition of HEXINIT_PLACED, which gives the array
+# its alignment and section, in the spelling of GCC and Clang or of MSVC.
+function(_hexinit_placement name alignment section text)
+  set(gnu_placement "")
+  set(msvc_placement "")
+  set(msvc_section_pragma "")
+  if(alignment GREATER 1)
+    set(gnu_placement "__attribute__((aligned(${alignment})))")
+    set(msvc_placement "__declspec(align(${alignment}))")
+  endif()
+  if(section)
+    string(APPEND gnu_placement " __attribute__((section(\"${section}\")))")
+    string(APPEND msvc_placement " __declspec(allocate(\"${section}\"))")
+    set(msvc_section_pragma "#pragma section(\"${section}\", read)")
+  endif()
+  file(READ "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/placement.h.in" template)
+  string(CONFIGURE "${template}" configured @ONLY)
+  set(${text} "${configured}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,377 @@
+# Builds the project of this folder against hexinit and runs one of its checks:
+#   cmake -DSTEP=<step> -DKIND=native|aarch64|mingw|bare_metal -DMODE=installed|subdirectory
+#         -DROUTE=AUTO|INCBIN|EMBED|LIST -DEXPECTED_ROUTE=INCBIN|EMBED|LIST
+#         -DSOURCE=<hexinit source> -DBUILD=<hexinit build> -DWORK=<scratch folder>
+#         [-DC_COMPILER=<cc>] [-DCXX_COMPILER=<c++>] [-DGENERATOR=<generator>]
+#         [-DC_FLAGS=<flags>] [-DCXX_FLAGS=<flags>] [-DEMULATOR=<program>]
+#         -P run_declared_array.cmake
+# The steps, each a test of its own:
+#   build          configures the project with every array asked for by ROUTE,
+#                  checks that each took EXPECTED_ROUTE, builds it, reads the
+#                  sections back with objcopy and runs the programs where they can
+#   changed_input  after build: a changed input compiles its array's object
+#                  again, and nothing else; configured again and built after
+#                  that, the project does nothing
+#   other_formats  after build with clang and INCBIN: the .incbin source
+#                  compiled for 32-bit Windows and for macOS, read back
+#   rebuilt_hexinit  after build, as a subdirectory that lists: a newer
+#                  hexinit lists each array again
+#   refusals       after build: each mistaken call stops the configuration
+#                  with a message that names the function, the target and
+#                  the mistake
+# KIND aarch64 (run under EMULATOR), mingw (run under EMULATOR, wine) and
+# bare_metal (Thumb, a static library only, read back with objcopy)
+# cross-compile with C_COMPILER; a compiler that is not given is not
+# installed, and the test is skipped. MODE installed uses BUILD installed
+# into WORK/prefix, subdirectory hexinit's source folder.
+cmake_minimum_required(VERSION 3.25)
+foreach(variable STEP KIND MODE ROUTE EXPECTED_ROUTE SOURCE BUILD WORK)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "${variable} is not set")
+  endif()
+endforeach()
+if(NOT KIND STREQUAL "native" AND (NOT C_COMPILER OR (NOT KIND STREQUAL "bare_metal" AND NOT EMULATOR)))
+  message("hexinit test skipped: the ${KIND} compiler, or its emulator, is not installed")
+  return()
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
+
+set(data "${WORK}/input files")
+set(project "${WORK}/project build")
+
+# Writes the toolchain file of KIND to <path>.
+function(write_toolchain path)
+  set(system "set(CMAKE_SYSTEM_NAME Linux)\nset(CMAKE_SYSTEM_PROCESSOR aarch64)\n")
+  if(KIND STREQUAL "mingw")
+    set(system "set(CMAKE_SYSTEM_NAME Windows)\nset(CMAKE_SYSTEM_PROCESSOR x86_64)\n")
+  elseif(KIND STREQUAL "bare_metal")
+    # Thumb code for a small board; no program links without its startup code.
+    set(system "set(CMAKE_SYSTEM_NAME Generic)\nset(CMAKE_SYSTEM_PROCESSOR arm)\n"
+      "set(CMAKE_C_FLAGS_INIT \"-mthumb -mcpu=cortex-m0\")\n"
+      "set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)\n")
+  endif()
+  file(WRITE ${path} ${system} "set(CMAKE_C_COMPILER ${C_COMPILER})\n")
+  if(CXX_COMPILER)
+    file(APPEND ${path} "set(CMAKE_CXX_COMPILER ${CXX_COMPILER})\n")
+  endif()
+endfunction()
+
+# Sets <options> to those the project is configured with.
+function(project_options options)
+  set(found -G "${generator}" -DDECLARED_DATA=${data} -DDECLARED_ROUTE=${ROUTE}
+    "-DCMAKE_C_FLAGS=${C_FLAGS}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+  if(KIND STREQUAL "native")
+    set(launcher ${SOURCE}/tests/declared_array/no_launcher_for_definitions.sh)
+    list(APPEND found -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+      -DCMAKE_C_COMPILER_LAUNCHER=${launcher} -DCMAKE_CXX_COMPILER_LAUNCHER=${launcher})
+  else()
+    list(APPEND found -DCMAKE_TOOLCHAIN_FILE=${WORK}/toolchain.cmake)
+  endif()
+  if(KIND STREQUAL "bare_metal")
+    list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_SHARED=OFF -DDECLARED_PROGRAMS=OFF)
+  elseif(NOT CXX_COMPILER)
+    list(APPEND found -DDECLARED_LANGUAGES=C)
+  endif()
+  if(MODE STREQUAL "installed")
+    list(APPEND found -DCMAKE_BUILD_TYPE=Release -Dhexinit_DIR=${WORK}/prefix/lib/cmake/hexinit)
+  else()
+    list(APPEND found -DHEXINIT_SOURCE_DIR=${SOURCE})
+  endif()
+  set(${options} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Configures the project with the given options more, and sets <log> to
+# what it printed and <result> to its status.
+function(configure log result)
+  project_options(options)
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/declared_array -B ${project} ${options} ${ARGN}
+    OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+  set(${log} "${output}" PARENT_SCOPE)
+  set(${result} ${status} PARENT_SCOPE)
+endfunction()
+
+# Fails unless each array announced EXPECTED_ROUTE, with a reason that fits
+# how it was asked for.
+function(check_announcements log)
+  string(REGEX MATCHALL "hexinit_add_declared_array: [^\n]+" announcements "${log}")
+  if(NOT announcements)
+    message(FATAL_ERROR "no route was announced:\n${log}")
+  endif()
+  set(reason "as asked")
+  if(ROUTE STREQUAL "AUTO")
+    set(reason "AUTO: the C(\\+\\+)? compiler, [^,]+ [0-9.]+, [^)]+")
+  endif()
+  foreach(line IN LISTS announcements)
+    if(NOT line MATCHES "^hexinit_add_declared_array: [a-z_]+: [a-z_]+: ${EXPECTED_ROUTE} \\(${reason}\\)$")
+      message(FATAL_ERROR "not ${EXPECTED_ROUTE} (${reason}): ${line}")
+    endif()
+  endforeach()
+endfunction()
+
+# Sets <path> to the one object file of the build whose name begins with
+# <name>, the definition of that array.
+function(definition_object name path)
+  file(GLOB_RECURSE objects "${project}/CMakeFiles/*.hexinit.dir/${name}.*.o"
+       "${project}/CMakeFiles/*.hexinit.dir/${name}.*.obj")
+  list(LENGTH objects count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "not one object defines ${name}: ${objects}")
+  endif()
+  set(${path} "${objects}" PARENT_SCOPE)
+endfunction()
+
+# Sets <bytes> to the hexadecimal text of section <section> of <object>.
+function(read_section object section bytes)
+  file(STRINGS ${project}/CMakeCache.txt objcopy REGEX "^CMAKE_OBJCOPY:")
+  string(REGEX REPLACE "^[^=]*=" "" objcopy "${objcopy}")
+  set(copy "${WORK}/section.bin")
+  file(REMOVE "${copy}")
+  run(${objcopy} -O binary "--only-section=${section}" "${object}" "${copy}")
+  set(found "")
+  if(EXISTS "${copy}")
+    file(READ "${copy}" found HEX)
+  endif()
+  set(${bytes} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Fails unless section <section> of the object that defines <name> begins
+# with the bytes of <file> and then <more> (hexadecimal text).
+function(check_section name section file more)
+  definition_object(${name} object)
+  read_section("${object}" "${section}" bytes)
+  file(READ "${data}/${file}" expected HEX)
+  string(APPEND expected "${more}")
+  string(LENGTH "${expected}" digits)
+  string(SUBSTRING "${bytes}" 0 ${digits} start)
+  if(NOT start STREQUAL expected)
+    message(FATAL_ERROR "${section} of ${object} holds ${bytes}, not ${expected} first")
+  endif()
+endfunction()
+
+# Reads the arrays back out of their objects: the one with a section of its
+# own, the alignment of the aligned one, and an array with its 0 after it
+# and its size, which must be exactly as wide as the target's size_t, from
+# the sections that each array and size has to itself.
+function(check_objects)
+  check_section(placed .hexinit_placed one_byte.bin "")
+  # The program checks the address, which may be aligned by chance; the
+  # object's section must ask for the alignment.
+  definition_object(aligned object)
+  # GNU objdump shows the alignment, which llvm-objdump, clang's, does not.
+  file(STRINGS ${project}/CMakeCache.txt objdump REGEX "^CMAKE_OBJDUMP:")
+  string(REGEX REPLACE "^[^=]*=" "" objdump "${objdump}")
+  if(KIND STREQUAL "native")
+    set(objdump objdump)
+  endif()
+  execute_process(COMMAND ${objdump} -h "${object}" OUTPUT_VARIABLE sections COMMAND_ERROR_IS_FATAL ANY)
+  if(NOT sections MATCHES "2[*][*]6")
+    message(FATAL_ERROR "no section of ${object} is aligned to 64:\n${sections}")
+  endif()
+  set(prefix .rodata.)
+  if(KIND STREQUAL "mingw")
+    set(prefix .rdata$)
+  endif()
+  check_section(every_byte ${prefix}every_byte every_byte.bin 00)
+  definition_object(every_byte object)
+  read_section("${object}" ${prefix}every_byte_size size)
+  set(expected 0001000000000000)
+  if(KIND STREQUAL "bare_metal")
+    set(expected 00010000)
+  endif()
+  # COFF pads sections to 16 bytes in an object.
+  if(KIND STREQUAL "mingw")
+    string(SUBSTRING "${size}" 0 16 size)
+  endif()
+  if(NOT size STREQUAL expected)
+    message(FATAL_ERROR "every_byte_size is ${size} in ${object}, not ${expected}")
+  endif()
+endfunction()
+
+# Runs the programs where they can run: each compares its arrays with the
+# files.
+function(run_programs)
+  if(KIND STREQUAL "bare_metal")
+    return()
+  endif()
+  foreach(program declared_check_c declared_check_cpp)
+    file(GLOB_RECURSE found "${project}/${program}" "${project}/*/${program}" "${project}/${program}.exe")
+    if(NOT found AND CXX_COMPILER)
+      message(FATAL_ERROR "${program} was not built")
+    elseif(found)
+      if(KIND STREQUAL "aarch64")
+        run(${EMULATOR} -L ${root} ${found} ${data})
+      elseif(KIND STREQUAL "mingw")
+        # Wine's prefix and its temporary files in WORK, and its server
+        # stopped after the run, so that nothing of it is left elsewhere.
+        set(wine_environment WINEPREFIX=${WORK}/wine-prefix WINEDEBUG=-all TMPDIR=${WORK})
+        run(${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${found} ${data})
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} wineserver -k)
+      else()
+        run(${found} ${data})
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+function(step_build)
+  file(REMOVE_RECURSE ${WORK})
+  file(COPY ${SOURCE}/tests/roundtrip/data DESTINATION ${WORK})
+  file(RENAME ${WORK}/data ${data})
+  if(MODE STREQUAL "installed")
+    run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/prefix)
+  endif()
+  if(NOT KIND STREQUAL "native")
+    write_toolchain(${WORK}/toolchain.cmake)
+  endif()
+  configure(log result)
+  message("${log}")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the project could not be configured")
+  endif()
+  check_announcements("${log}")
+  build_project(${project} build_log)
+  check_objects()
+  run_programs()
+  # Only a list needs hexinit's program.
+  file(GLOB_RECURSE programs "${project}/hexinit/hexinit" "${project}/hexinit/*/hexinit")
+  if(MODE STREQUAL "subdirectory" AND NOT EXPECTED_ROUTE STREQUAL "LIST" AND programs)
+    message(FATAL_ERROR "hexinit's program was built, which no array needs: ${programs}")
+  endif()
+endfunction()
+
+# A changed input compiles the object of its array again, and nothing else;
+# configured again and built after that, the project does nothing.
+function(step_changed_input)
+  file(WRITE ${data}/one_byte.bin "Z")
+  build_project(${project} rebuild)
+  string(REGEX MATCHALL "Building C(XX)? object [^\n]+" compiled "${rebuild}")
+  if(NOT compiled MATCHES "declared_static[.]placed[.]hexinit" OR compiled MATCHES ";")
+    message(FATAL_ERROR "not the changed array's object alone was compiled again:\n${rebuild}")
+  endif()
+  check_objects()
+  run_programs()
+  configure(log result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the project could not be configured again:\n${log}")
+  endif()
+  build_project(${project} again)
+  if(again MATCHES "Building|Linking|Listing")
+    message(FATAL_ERROR "a build after configuring again with nothing changed did something:\n${again}")
+  endif()
+endfunction()
+
+# The .incbin source of an array with its 0, as written for this build,
+# compiled by clang for the object formats that no toolchain here links:
+# 32-bit Windows (COFF, symbols with _ and a 4-byte size) and macOS
+# (Mach-O, symbols with _ and one __TEXT,__const section for the array and
+# its size).
+function(step_other_formats)
+  find_program(llvm_nm NAMES llvm-nm-19 llvm-nm)
+  find_program(llvm_objcopy NAMES llvm-objcopy-19 llvm-objcopy)
+  find_program(objcopy objcopy)
+  if(NOT llvm_nm OR NOT llvm_objcopy OR NOT objcopy)
+    message("hexinit test skipped: llvm-nm, llvm-objcopy or objcopy is not installed")
+    return()
+  endif()
+  file(GLOB_RECURSE source "${project}/hexinit_declared/declared_static/every_byte.incbin.c")
+  file(READ "${data}/every_byte.bin" bytes HEX)
+  set(coff_section ".rdata$every_byte_size")
+  set(coff_expected 00010000)
+  set(macho_section "__TEXT,__const")
+  # The 0, 7 bytes that align the size, and the size.
+  set(macho_expected "${bytes}00000000000000000001000000000000")
+  foreach(entry i686-w64-mingw32=coff x86_64-apple-darwin=macho arm64-apple-macos=macho)
+    string(REPLACE "=" ";" entry "${entry}")
+    list(GET entry 0 triple)
+    list(GET entry 1 format)
+    set(object "${WORK}/${triple}.o")
+    run(${C_COMPILER} --target=${triple} -w -fdata-sections -c ${source} -o ${object})
+    execute_process(COMMAND ${llvm_nm} ${object} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT symbols MATCHES " _every_byte
+" OR NOT symbols MATCHES " _every_byte_size
+")
+      message(FATAL_ERROR "${triple}: the symbols are not _every_byte and _every_byte_size:
+${symbols}")
+    endif()
+    set(section "${${format}_section}")
+    set(dump "${WORK}/${triple}.section")
+    if(format STREQUAL "coff")
+      run(${objcopy} -O binary "--only-section=${section}" ${object} ${dump})
+    else()
+      run(${llvm_objcopy} "--dump-section=${section}=${dump}" ${object} ${WORK}/${triple}.copy.o)
+    endif()
+    file(READ ${dump} found HEX)
+    if(NOT found STREQUAL "${${format}_expected}")
+      message(FATAL_ERROR "${triple}: ${section} holds ${found}, not ${${format}_expected}")
+    endif()
+  endforeach()
+endfunction()
+
+# A newer hexinit lists each array again.
+function(step_rebuilt_hexinit)
+  file(GLOB_RECURSE program "${project}/hexinit/hexinit")
+  # The file system's times may be coarse: the program is made newer than
+  # any list by more than their step.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
+  file(TOUCH ${program})
+  build_project(${project} rebuild)
+  string(REGEX MATCHALL "Listing [^\n]+" listed "${rebuild}")
+  list(LENGTH listed count)
+  file(GLOB_RECURSE lists "${project}/hexinit_declared/*.inc")
+  list(LENGTH lists expected)
+  if(NOT count EQUAL expected)
+    message(FATAL_ERROR "${count} of ${expected} lists were made again by the newer hexinit:\n${rebuild}")
+  endif()
+  run_programs()
+endfunction()
+
+# Each mistaken call, as refusals.cmake makes it, and the message it must
+# stop the configuration with.
+set(call "hexinit_add_declared_array\\(declared_static\\): ")
+set(refusals
+  "not_identifier=${call}NAME \"2fast\" is not a C identifier"
+  "name_taken=${call}NAME \"every_byte\" defines every_byte, which declared_static already has"
+  "size_taken=${call}NAME \"every_byte_size\" defines every_byte_size, which declared_static already has"
+  "alignment_three=${call}ALIGNMENT \"3\" is not a power of two"
+  "alignment_zero=${call}ALIGNMENT \"0\" is not a power of two"
+  "alignment_word=${call}ALIGNMENT \"page\" is not a power of two"
+  "alignment_too_large=${call}ALIGNMENT \"536870912\" is not a power of two \\(1 to 268435456\\)"
+  "element_type=${call}ELEMENT_TYPE is unsigned char or char, not \"int\""
+  "route=${call}ROUTE is AUTO, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
+  "embed_not_taken=${call}ROUTE EMBED, but the C compiler, GNU [0-9.]+, does not take #embed"
+  "unknown_option=${call}unknown argument \"NUL\"; usage: hexinit_add_declared_array\\(<target> NAME"
+  "no_input=${call}no INPUT; usage: hexinit_add_declared_array\\(<target> NAME"
+  "size_named_before=${call}NAME \"b\" defines b_size, which declared_static already has"
+  "header_taken=${call}HEADER \"every_byte.h\" is already written for another array of declared_static"
+  "header_outside=${call}HEADER \"../a.h\" is not a relative path inside the include folder"
+  "section=${call}SECTION \"my section\" is not a section name"
+  "missing_input=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: the INPUT .+/one_bite.bin does not exist"
+  "no_target=hexinit_add_declared_array\\(declared_nothing\\): there is no target \"declared_nothing\""
+  "interface_target=hexinit_add_declared_array\\(declared_interface\\): declared_interface is an imported or INTERFACE_LIBRARY target")
+
+function(step_refusals)
+  foreach(entry IN LISTS refusals)
+    string(REGEX REPLACE "=.*" "" refusal "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" pattern "${entry}")
+    configure(log result -DDECLARED_REFUSAL=${refusal})
+    string(REGEX REPLACE "\n *" " " message "${log}")
+    if(result EQUAL 0 OR NOT message MATCHES "${pattern}")
+      message(FATAL_ERROR "the mistake ${refusal} was not refused as \"${pattern}\":\n${log}")
+    endif()
+  endforeach()
+endfunction()
+
+set(generator "Unix Makefiles")
+if(GENERATOR)
+  set(generator "${GENERATOR}")
+endif()
+# The target's root, for a cross compiler: the folder named after the
+# compiler's prefix beside the compiler's own folder, as Debian installs them.
+if(C_COMPILER)
+  get_filename_component(compiler_name ${C_COMPILER} NAME)
+  get_filename_component(compiler_folder ${C_COMPILER} DIRECTORY)
+  string(REGEX REPLACE "-gcc$" "" triple ${compiler_name})
+  get_filename_component(root ${compiler_folder}/../${triple} ABSOLUTE)
+endif()
+cmake_language(CALL step_${STEP})

@@ -1,0 +1,9 @@
+/* A shared library that defines an array for its consumers. */
+#include "shared_jpeg.h"
+
+size_t shared_library_first_byte(void);
+
+size_t shared_library_first_byte(void)
+{
+    return shared_jpeg_size > 0 ? shared_jpeg[0] : 0;
+}

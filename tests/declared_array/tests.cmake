@@ -1,0 +1,93 @@
+# The tests of hexinit_add_declared_array, each a parent project built by
+# run_declared_array.cmake, one step a test: with gcc 12 and clang 19
+# natively, each route asked for by name, strict and link-time optimised
+# parent flags, Make, Ninja and Ninja Multi-Config, and cross builds for
+# aarch64 Linux (run under qemu), Windows (MinGW, run under Wine) and a
+# Thumb board (read back with objcopy). A compiler that is not installed
+# skips its tests.
+find_program(HEXINIT_GCC_12 gcc-12)
+find_program(HEXINIT_GXX_12 g++-12)
+find_program(HEXINIT_CLANG_19 clang-19)
+find_program(HEXINIT_CLANGXX_19 clang++-19)
+find_program(HEXINIT_AARCH64_GCC aarch64-linux-gnu-gcc)
+find_program(HEXINIT_AARCH64_GXX aarch64-linux-gnu-g++)
+find_program(HEXINIT_QEMU_AARCH64 qemu-aarch64)
+find_program(HEXINIT_MINGW_GCC x86_64-w64-mingw32-gcc)
+find_program(HEXINIT_WINE wine)
+find_program(HEXINIT_ARM_NONE_EABI_GCC arm-none-eabi-gcc)
+find_program(HEXINIT_NINJA NAMES ninja ninja-build)
+
+# A parent's flags that hexinit's own sources must not be compiled with.
+set(declared_strict -Wall -Wextra -Wconversion -Werror)
+list(JOIN declared_strict " " declared_strict)
+
+# declared_array_scenario(<name> KIND <kind> MODE <mode> ROUTE <route> EXPECT <route>
+#                         STEPS <step>... [GENERATOR <g>] [C <cc>] [CXX <c++>] [EMULATOR <program>]
+#                         [C_FLAGS <flags>] [CXX_FLAGS <flags>])
+function(declared_array_scenario name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "KIND;MODE;ROUTE;EXPECT;GENERATOR;C;CXX;EMULATOR;C_FLAGS;CXX_FLAGS"
+    "STEPS")
+  if(arg_GENERATOR MATCHES "Ninja" AND NOT HEXINIT_NINJA)
+    return()
+  endif()
+  if(arg_KIND STREQUAL "native" AND NOT (arg_C AND arg_CXX))
+    return()
+  endif()
+  set(scenario declared_array.${name})
+  set(after "")
+  foreach(step IN LISTS arg_STEPS)
+    add_test(NAME ${scenario}.${step}
+      COMMAND ${CMAKE_COMMAND} -DSTEP=${step} -DKIND=${arg_KIND} -DMODE=${arg_MODE} -DROUTE=${arg_ROUTE}
+              -DEXPECTED_ROUTE=${arg_EXPECT} "-DGENERATOR=${arg_GENERATOR}" "-DC_COMPILER=${arg_C}"
+              "-DCXX_COMPILER=${arg_CXX}" "-DEMULATOR=${arg_EMULATOR}" "-DC_FLAGS=${arg_C_FLAGS}"
+              "-DCXX_FLAGS=${arg_CXX_FLAGS}" -DSOURCE=${PROJECT_SOURCE_DIR} -DBUILD=${PROJECT_BINARY_DIR}
+              -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${scenario}
+              -P ${CMAKE_CURRENT_LIST_DIR}/run_declared_array.cmake)
+    set_tests_properties(${scenario}.${step} PROPERTIES LABELS "roundtrip;declared_array" TIMEOUT 600
+      SKIP_REGULAR_EXPRESSION "hexinit test skipped: " RESOURCE_LOCK ${scenario} ${test_properties})
+    if(after)
+      set_tests_properties(${scenario}.${step} PROPERTIES DEPENDS ${after}
+        FIXTURES_REQUIRED "temporary_folder;${scenario}")
+    else()
+      set_tests_properties(${scenario}.${step} PROPERTIES FIXTURES_SETUP ${scenario})
+    endif()
+    set(after ${scenario}.${step})
+  endforeach()
+endfunction()
+
+set(gcc C ${HEXINIT_GCC_12} CXX ${HEXINIT_GXX_12})
+set(clang19 C ${HEXINIT_CLANG_19} CXX ${HEXINIT_CLANGXX_19})
+declared_array_scenario(gcc.auto KIND native MODE installed ROUTE AUTO EXPECT INCBIN ${gcc}
+  C_FLAGS "${declared_strict} -flto -fPIC" CXX_FLAGS "${declared_strict} -fno-exceptions -flto"
+  STEPS build changed_input refusals)
+declared_array_scenario(gcc.list KIND native MODE installed ROUTE LIST EXPECT LIST ${gcc} GENERATOR Ninja
+  C_FLAGS "${declared_strict} -flto" CXX_FLAGS "${declared_strict} -fno-exceptions" STEPS build changed_input)
+declared_array_scenario(gcc.incbin KIND native MODE installed ROUTE INCBIN EXPECT INCBIN ${gcc}
+  GENERATOR Ninja STEPS build)
+declared_array_scenario(gcc.subdirectory KIND native MODE subdirectory ROUTE AUTO EXPECT INCBIN ${gcc}
+  GENERATOR "Ninja Multi-Config" STEPS build changed_input)
+declared_array_scenario(gcc.subdirectory_list KIND native MODE subdirectory ROUTE LIST EXPECT LIST ${gcc}
+  GENERATOR Ninja STEPS build changed_input rebuilt_hexinit)
+declared_array_scenario(clang19.auto KIND native MODE installed ROUTE AUTO EXPECT INCBIN ${clang19}
+  GENERATOR Ninja C_FLAGS "${declared_strict}" CXX_FLAGS "${declared_strict} -fno-exceptions"
+  STEPS build changed_input other_formats)
+declared_array_scenario(clang19.embed KIND native MODE installed ROUTE EMBED EXPECT EMBED ${clang19}
+  GENERATOR Ninja C_FLAGS "${declared_strict}" STEPS build changed_input)
+declared_array_scenario(clang19.list KIND native MODE installed ROUTE LIST EXPECT LIST ${clang19}
+  STEPS build)
+foreach(route AUTO LIST)
+  string(TOLOWER ${route} suffix)
+  set(expected INCBIN)
+  if(route STREQUAL "LIST")
+    set(expected LIST)
+  endif()
+  declared_array_scenario(aarch64.${suffix} KIND aarch64 MODE installed ROUTE ${route} EXPECT ${expected}
+    C ${HEXINIT_AARCH64_GCC} CXX ${HEXINIT_AARCH64_GXX} EMULATOR ${HEXINIT_QEMU_AARCH64} STEPS build)
+  declared_array_scenario(bare_metal.${suffix} KIND bare_metal MODE installed ROUTE ${route} EXPECT ${expected}
+    C ${HEXINIT_ARM_NONE_EABI_GCC} STEPS build)
+endforeach()
+# A cross build's list by the hexinit that the build makes for the build machine.
+declared_array_scenario(bare_metal.nested_list KIND bare_metal MODE subdirectory ROUTE LIST EXPECT LIST
+  C ${HEXINIT_ARM_NONE_EABI_GCC} STEPS build)
+declared_array_scenario(mingw.auto KIND mingw MODE installed ROUTE AUTO EXPECT INCBIN
+  C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build)

@@ -1,0 +1,2 @@
+/* The same program, from a source with compile options of its own. */
+#include "strict.c"
