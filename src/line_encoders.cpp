@@ -12,24 +12,36 @@ namespace {
 
 constexpr char hex_digits[] = "0123456789abcdef";
 
-// The two lower-case hexadecimal digits of every byte value, in order.
-constexpr std::array<char, 512> make_hex_pairs()
+// Each byte value's element "0xHH" and the separator ", " after it, padded
+// to eight characters, so that an element is written with one eight-byte copy.
+using element_text = std::array<char, 8>;
+
+constexpr std::array<element_text, 256> make_element_texts()
 {
-    std::array<char, 512> pairs{};
-    for (std::size_t value = 0; value < 256; ++value) {
-        pairs[2 * value] = hex_digits[value >> 4];
-        pairs[2 * value + 1] = hex_digits[value & 15];
-    }
-    return pairs;
+    std::array<element_text, 256> texts{};
+    for (std::size_t value = 0; value < 256; ++value)
+        texts[value] = {'0', 'x', hex_digits[value >> 4], hex_digits[value & 15], ',', ' ', 0, 0};
+    return texts;
 }
 
-constexpr std::array<char, 512> hex_pairs = make_hex_pairs();
+constexpr std::array<element_text, 256> element_texts = make_element_texts();
 
+// What every compiler and processor runs: eight-byte copies, each of which
+// overlaps the next, from the table above. A line is its opening ", \n\t"
+// (copied with padding that the first element overwrites), eleven elements
+// with their separators and the last element's four characters alone, so
+// that nothing past the line's text is written.
 char* encode_lines_plain(const unsigned char* bytes, std::size_t lines, char* text)
 {
-    // Any non-zero index with the right remainder gives the mid-stream separators.
-    for (std::size_t i = 0; i < lines * bytes_per_line; ++i)
-        text = put_element(text, bytes[i], bytes_per_line + i);
+    static constexpr char opening[8] = {',', ' ', '\n', '\t'};
+    for (; lines > 0; --lines, bytes += bytes_per_line) {
+        std::memcpy(text, opening, 8);
+        text += 4;
+        for (std::size_t i = 0; i + 1 < bytes_per_line; ++i, text += 6)
+            std::memcpy(text, element_texts[bytes[i]].data(), 8);
+        std::memcpy(text, element_texts[bytes[bytes_per_line - 1]].data(), 4);
+        text += 4;
+    }
     return text;
 }
 
@@ -211,10 +223,8 @@ char* put_element(char* text, unsigned char byte, std::uint64_t index)
         *text++ = '\n';
         *text++ = '\t';
     }
-    *text++ = '0';
-    *text++ = 'x';
-    std::memcpy(text, &hex_pairs[2 * byte], 2);
-    return text + 2;
+    std::memcpy(text, element_texts[byte].data(), 4);
+    return text + 4;
 }
 
 const std::vector<named_line_encoder>& supported_line_encoders()
