@@ -26,17 +26,27 @@ constexpr std::array<element_text, 256> make_element_texts()
 
 constexpr std::array<element_text, 256> element_texts = make_element_texts();
 
+// The opening of a line, padded to eight characters for one eight-byte copy.
+constexpr std::array<char, 8> padded_opening(line_end end)
+{
+    std::array<char, 8> padded{};
+    for (std::size_t i = 0; i < line_opening(end).size(); ++i)
+        padded[i] = line_opening(end)[i];
+    return padded;
+}
+
 // What every compiler and processor runs: eight-byte copies, each of which
-// overlaps the next, from the table above. A line is its opening ", \n\t"
-// (copied with padding that the first element overwrites), eleven elements
-// with their separators and the last element's four characters alone, so
-// that nothing past the line's text is written.
+// overlaps the next, from the tables above. A line is its opening (copied
+// with padding that the first element overwrites), eleven elements with
+// their separators and the last element's four characters alone, so that
+// nothing past the line's text is written.
+template <line_end end>
 char* encode_lines_plain(const unsigned char* bytes, std::size_t lines, char* text)
 {
-    static constexpr char opening[8] = {',', ' ', '\n', '\t'};
+    static constexpr std::array<char, 8> opening = padded_opening(end);
     for (; lines > 0; --lines, bytes += bytes_per_line) {
-        std::memcpy(text, opening, 8);
-        text += 4;
+        std::memcpy(text, opening.data(), 8);
+        text += line_opening(end).size();
         for (std::size_t i = 0; i + 1 < bytes_per_line; ++i, text += 6)
             std::memcpy(text, element_texts[bytes[i]].data(), 8);
         std::memcpy(text, element_texts[bytes[bytes_per_line - 1]].data(), 4);
@@ -47,29 +57,31 @@ char* encode_lines_plain(const unsigned char* bytes, std::size_t lines, char* te
 
 #ifdef HEXINIT_HAVE_X86_SIMD
 
-// A line's text is ", \n\t" and then twelve "0xHH, ", the last without
-// ", ". At each position stands either one of the line's 24 digits (digit 2k
-// is byte k's high nibble, 2k + 1 its low one) or fixed punctuation.
-constexpr int digit_at(std::size_t position)
+// A line's text is its opening and then twelve elements with their
+// separators, the last without one. At each position stands either one of
+// the line's 24 digits (digit 2k is byte k's high nibble, 2k + 1 its low
+// one) or fixed punctuation: the opening's, or an element text's.
+constexpr int digit_at(std::size_t position, line_end end)
 {
-    if (position < 4 || position >= line_text_size)
+    const std::size_t opening = line_opening(end).size();
+    if (position < opening || position >= line_text_size(end))
         return -1;
-    const std::size_t offset = (position - 4) % 6;
-    return offset == 2 || offset == 3 ? static_cast<int>(2 * ((position - 4) / 6) + offset - 2) : -1;
+    const std::size_t offset = (position - opening) % 6;
+    return offset == 2 || offset == 3 ? static_cast<int>(2 * ((position - opening) / 6) + offset - 2) : -1;
 }
 
-constexpr unsigned char punctuation_at(std::size_t position)
+constexpr unsigned char punctuation_at(std::size_t position, line_end end)
 {
-    if (position >= line_text_size || digit_at(position) >= 0)
+    const std::size_t opening = line_opening(end).size();
+    if (position >= line_text_size(end) || digit_at(position, end) >= 0)
         return 0;
-    if (position < 4)
-        return static_cast<unsigned char>(", \n\t"[position]);
-    const std::size_t offset = (position - 4) % 6;
-    return static_cast<unsigned char>("0x, "[offset < 2 ? offset : offset - 2]);
+    if (position < opening)
+        return static_cast<unsigned char>(line_opening(end)[position]);
+    return static_cast<unsigned char>(element_texts[0][(position - opening) % 6]);
 }
 
 // The kernels build a line's text in pieces as wide as their registers (the
-// characters past line_text_size are not kept). Each piece is the fixed
+// characters past the line's text are not kept). Each piece is the fixed
 // punctuation ORed with digits shuffled out of two registers of digits; each
 // kernel says where in them it keeps each digit. Shuffle index 0x80 selects
 // a zero byte.
@@ -79,23 +91,23 @@ struct digit_place {
 };
 
 template <std::size_t width>
-struct line_layout {
-    static constexpr std::size_t pieces = (line_text_size + width - 1) / width;
+struct alignas(width) line_layout {
+    static constexpr std::size_t pieces = (line_text_size(line_end::crlf) + width - 1) / width;
     std::array<std::array<unsigned char, width>, pieces> punctuation{};
     std::array<std::array<unsigned char, width>, pieces> from_first{};
     std::array<std::array<unsigned char, width>, pieces> from_second{};
 };
 
 template <std::size_t width>
-constexpr line_layout<width> make_line_layout(digit_place (*place_of)(int digit))
+constexpr line_layout<width> make_line_layout(digit_place (*place_of)(int digit), line_end end)
 {
     line_layout<width> layout{};
     for (std::size_t position = 0; position < layout.pieces * width; ++position) {
-        const int digit = digit_at(position);
+        const int digit = digit_at(position, end);
         const digit_place place = digit >= 0 ? place_of(digit) : digit_place{-1, 0};
         const std::size_t piece = position / width;
         const std::size_t at = position % width;
-        layout.punctuation[piece][at] = punctuation_at(position);
+        layout.punctuation[piece][at] = punctuation_at(position, end);
         layout.from_first[piece][at] = place.in_register == 0 ? place.index : 0x80;
         layout.from_second[piece][at] = place.in_register == 1 ? place.index : 0x80;
     }
@@ -105,14 +117,29 @@ constexpr line_layout<width> make_line_layout(digit_place (*place_of)(int digit)
 // With 16-byte registers a line's text is five pieces (80 characters). The
 // first register holds the 16 digits of bytes 0-7 in order, the second those
 // of bytes 8-11: pieces 0-3 take digits from the first, pieces 3-4 from the
-// second.
+// second, with either line end.
 constexpr digit_place in_order(int digit)
 {
     return digit < 16 ? digit_place{0, static_cast<unsigned char>(digit)}
                       : digit_place{1, static_cast<unsigned char>(digit - 16)};
 }
 
-alignas(16) constexpr line_layout<16> narrow_layout = make_line_layout<16>(in_order);
+constexpr bool first_in_pieces_0_to_3_second_in_3_to_4(line_end end)
+{
+    for (std::size_t position = 0; position < line_text_size(end); ++position) {
+        const int digit = digit_at(position, end);
+        const std::size_t piece = position / 16;
+        if (digit >= 0 && (digit < 16 ? piece > 3 : piece < 3))
+            return false;
+    }
+    return true;
+}
+
+static_assert(first_in_pieces_0_to_3_second_in_3_to_4(line_end::lf) &&
+              first_in_pieces_0_to_3_second_in_3_to_4(line_end::crlf));
+
+template <line_end end>
+constexpr line_layout<16> narrow_layout = make_line_layout<16>(in_order, end);
 
 __attribute__((target("ssse3"))) inline __m128i load(const std::array<unsigned char, 16>& bytes)
 {
@@ -121,6 +148,7 @@ __attribute__((target("ssse3"))) inline __m128i load(const std::array<unsigned c
 
 // Encodes the 12 bytes at `bytes` into the line's text at `text`. Reads 16
 // bytes and writes 80 characters: callers leave room on both sides.
+template <line_end end>
 __attribute__((target("ssse3"))) inline void encode_line_ssse3(const unsigned char* bytes, char* text)
 {
     const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hex_digits));
@@ -130,12 +158,13 @@ __attribute__((target("ssse3"))) inline void encode_line_ssse3(const unsigned ch
     const __m128i low_nibbles = _mm_and_si128(value, nibble);
     const __m128i first = _mm_shuffle_epi8(digits, _mm_unpacklo_epi8(high_nibbles, low_nibbles));
     const __m128i second = _mm_shuffle_epi8(digits, _mm_unpackhi_epi8(high_nibbles, low_nibbles));
+    const line_layout<16>& layout = narrow_layout<end>;
     for (int piece = 0; piece < 5; ++piece) {
-        __m128i chars = load(narrow_layout.punctuation[piece]);
+        __m128i chars = load(layout.punctuation[piece]);
         if (piece <= 3)
-            chars = _mm_or_si128(chars, _mm_shuffle_epi8(first, load(narrow_layout.from_first[piece])));
+            chars = _mm_or_si128(chars, _mm_shuffle_epi8(first, load(layout.from_first[piece])));
         if (piece >= 3)
-            chars = _mm_or_si128(chars, _mm_shuffle_epi8(second, load(narrow_layout.from_second[piece])));
+            chars = _mm_or_si128(chars, _mm_shuffle_epi8(second, load(layout.from_second[piece])));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 16 * piece), chars);
     }
 }
@@ -149,7 +178,8 @@ constexpr digit_place by_nibble(int digit)
     return digit_place{digit % 2, static_cast<unsigned char>(digit / 2)};
 }
 
-alignas(32) constexpr line_layout<32> wide_layout = make_line_layout<32>(by_nibble);
+template <line_end end>
+constexpr line_layout<32> wide_layout = make_line_layout<32>(by_nibble, end);
 
 __attribute__((target("avx2"))) inline __m256i load(const std::array<unsigned char, 32>& bytes)
 {
@@ -158,6 +188,7 @@ __attribute__((target("avx2"))) inline __m256i load(const std::array<unsigned ch
 
 // Encodes the 12 bytes at `bytes` into the line's text at `text`. Reads 16
 // bytes and writes 96 characters: callers leave room on both sides.
+template <line_end end>
 __attribute__((target("avx2"))) inline void encode_line_avx2(const unsigned char* bytes, char* text)
 {
     const __m256i digits = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hex_digits)));
@@ -165,11 +196,12 @@ __attribute__((target("avx2"))) inline void encode_line_avx2(const unsigned char
     const __m256i value = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
     const __m256i high = _mm256_shuffle_epi8(digits, _mm256_and_si256(_mm256_srli_epi16(value, 4), nibble));
     const __m256i low = _mm256_shuffle_epi8(digits, _mm256_and_si256(value, nibble));
+    const line_layout<32>& layout = wide_layout<end>;
     for (int piece = 0; piece < 3; ++piece) {
         const __m256i chars = _mm256_or_si256(
-            load(wide_layout.punctuation[piece]),
-            _mm256_or_si256(_mm256_shuffle_epi8(high, load(wide_layout.from_first[piece])),
-                            _mm256_shuffle_epi8(low, load(wide_layout.from_second[piece]))));
+            load(layout.punctuation[piece]),
+            _mm256_or_si256(_mm256_shuffle_epi8(high, load(layout.from_first[piece])),
+                            _mm256_shuffle_epi8(low, load(layout.from_second[piece]))));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(text + 32 * piece), chars);
     }
 }
@@ -178,22 +210,33 @@ __attribute__((target("avx2"))) inline void encode_line_avx2(const unsigned char
 // the next line's, which is overwritten in turn: they encode all lines but
 // the last, and the last goes through the plain encoder, so that nothing past
 // the caller's bytes is read and nothing past its text is written.
-__attribute__((target("ssse3"))) char* encode_lines_ssse3(const unsigned char* bytes, std::size_t lines,
-                                                          char* text)
+template <line_end end>
+__attribute__((target("ssse3"))) char* encode_lines_ssse3(const unsigned char* bytes, std::size_t lines, char* text)
 {
-    for (; lines > 1; --lines, bytes += bytes_per_line, text += line_text_size)
-        encode_line_ssse3(bytes, text);
-    return encode_lines_plain(bytes, lines, text);
+    for (; lines > 1; --lines, bytes += bytes_per_line, text += line_text_size(end))
+        encode_line_ssse3<end>(bytes, text);
+    return encode_lines_plain<end>(bytes, lines, text);
 }
 
+template <line_end end>
 __attribute__((target("avx2"))) char* encode_lines_avx2(const unsigned char* bytes, std::size_t lines, char* text)
 {
-    for (; lines > 1; --lines, bytes += bytes_per_line, text += line_text_size)
-        encode_line_avx2(bytes, text);
-    return encode_lines_plain(bytes, lines, text);
+    for (; lines > 1; --lines, bytes += bytes_per_line, text += line_text_size(end))
+        encode_line_avx2<end>(bytes, text);
+    return encode_lines_plain<end>(bytes, lines, text);
 }
 
 #endif
+
+// Each encoder is built once for each line end, which fixes its layout at
+// compile time; the line end a caller gives picks one of the two.
+using encoder_for_one_end = char* (*)(const unsigned char* bytes, std::size_t lines, char* text);
+
+template <encoder_for_one_end for_lf, encoder_for_one_end for_crlf>
+char* by_line_end(const unsigned char* bytes, std::size_t lines, line_end end, char* text)
+{
+    return end == line_end::crlf ? for_crlf(bytes, lines, text) : for_lf(bytes, lines, text);
+}
 
 // Every encoder, fastest first, with the test whether this processor can run
 // it. __builtin_cpu_supports counts a feature only where the system also
@@ -205,26 +248,23 @@ struct encoder_entry {
 
 constexpr encoder_entry all_encoders[] = {
 #ifdef HEXINIT_HAVE_X86_SIMD
-    {{"avx2", encode_lines_avx2}, [] { return __builtin_cpu_supports("avx2") != 0; }},
-    {{"ssse3", encode_lines_ssse3}, [] { return __builtin_cpu_supports("ssse3") != 0; }},
+    {{"avx2", by_line_end<encode_lines_avx2<line_end::lf>, encode_lines_avx2<line_end::crlf>>},
+     [] { return __builtin_cpu_supports("avx2") != 0; }},
+    {{"ssse3", by_line_end<encode_lines_ssse3<line_end::lf>, encode_lines_ssse3<line_end::crlf>>},
+     [] { return __builtin_cpu_supports("ssse3") != 0; }},
 #endif
-    {{"plain", encode_lines_plain}, [] { return true; }},
+    {{"plain", by_line_end<encode_lines_plain<line_end::lf>, encode_lines_plain<line_end::crlf>>}, [] { return true; }},
 };
 
 } // namespace
 
-char* put_element(char* text, unsigned char byte, std::uint64_t index)
+char* put_element(char* text, unsigned char byte, std::uint64_t index, line_end end)
 {
-    if (index != 0) {
-        *text++ = ',';
-        *text++ = ' ';
-    }
-    if (index % bytes_per_line == 0) {
-        *text++ = '\n';
-        *text++ = '\t';
-    }
-    std::memcpy(text, element_texts[byte].data(), 4);
-    return text + 4;
+    // The first element has no separator before its line break.
+    const std::string_view before = index % bytes_per_line != 0 ? ", " : line_opening(end).substr(index == 0 ? 2 : 0);
+    std::memcpy(text, before.data(), before.size());
+    std::memcpy(text + before.size(), element_texts[byte].data(), 4);
+    return text + before.size() + 4;
 }
 
 const std::vector<named_line_encoder>& supported_line_encoders()
@@ -240,7 +280,7 @@ const std::vector<named_line_encoder>& supported_line_encoders()
     return supported;
 }
 
-line_encoder fastest_line_encoder()
+const named_line_encoder& fastest_line_encoder()
 {
-    return supported_line_encoders().front().encode;
+    return supported_line_encoders().front();
 }
