@@ -1,6 +1,7 @@
 #include "line_encoders.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -35,21 +36,47 @@ constexpr std::array<char, 8> padded_opening(line_end end)
     return padded;
 }
 
-// What every compiler and processor runs: eight-byte copies, each of which
-// overlaps the next, from the tables above. A line is its opening (copied
-// with padding that the first element overwrites), eleven elements with
-// their separators and the last element's four characters alone, so that
-// nothing past the line's text is written.
+// Whether a word's lowest byte comes first in memory (x86, and ARM as Linux
+// and Windows run it; not s390x). Compilers fold this to a constant.
+inline bool lowest_byte_first()
+{
+    const std::uint16_t one = 1;
+    unsigned char first = 0;
+    std::memcpy(&first, &one, 1);
+    return first == 1;
+}
+
+// The byte at `offset` in memory of those loaded as `word`.
+template <typename word_type>
+inline unsigned byte_at(word_type word, std::size_t offset)
+{
+    const std::size_t from_lowest = lowest_byte_first() ? offset : sizeof(word) - 1 - offset;
+    return static_cast<unsigned>(word >> (8 * from_lowest)) & 0xff;
+}
+
+// What every compiler and processor runs, bound by its memory operations:
+// a line's bytes are loaded as two words, and its text written in eight-byte
+// copies, each of which overlaps the next, from the tables above. A line is
+// its opening (copied with padding that the first element overwrites),
+// eleven elements with their separators and the last element's four
+// characters alone, so that nothing past the line's text is written.
 template <line_end end>
 char* encode_lines_plain(const unsigned char* bytes, std::size_t lines, char* text)
 {
+    static_assert(bytes_per_line == 8 + 4, "a line's bytes are loaded as an eight- and a four-byte word");
     static constexpr std::array<char, 8> opening = padded_opening(end);
     for (; lines > 0; --lines, bytes += bytes_per_line) {
+        std::uint64_t first_eight;
+        std::uint32_t last_four;
+        std::memcpy(&first_eight, bytes, 8);
+        std::memcpy(&last_four, bytes + 8, 4);
         std::memcpy(text, opening.data(), 8);
         text += line_opening(end).size();
-        for (std::size_t i = 0; i + 1 < bytes_per_line; ++i, text += 6)
-            std::memcpy(text, element_texts[bytes[i]].data(), 8);
-        std::memcpy(text, element_texts[bytes[bytes_per_line - 1]].data(), 4);
+        for (std::size_t i = 0; i < 8; ++i, text += 6)
+            std::memcpy(text, element_texts[byte_at(first_eight, i)].data(), 8);
+        for (std::size_t i = 0; i < 3; ++i, text += 6)
+            std::memcpy(text, element_texts[byte_at(last_four, i)].data(), 8);
+        std::memcpy(text, element_texts[byte_at(last_four, 3)].data(), 4);
         text += 4;
     }
     return text;
