@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 
@@ -40,10 +41,23 @@ public:
     void put(const char* text, std::size_t) override { benchmark::DoNotOptimize(text); }
 };
 
+// The same random input for every row and repetition of a size, made once:
+// many short repetitions, interleaved, keep a loaded machine's drift out of
+// the ratios between rows.
+const std::string& random_input(std::size_t size)
+{
+    static std::map<std::size_t, std::string> inputs;
+    auto found = inputs.find(size);
+    if (found == inputs.end()) {
+        std::mt19937_64 random(42);
+        found = inputs.emplace(size, random_bytes(size, random)).first;
+    }
+    return found->second;
+}
+
 void convert(benchmark::State& state, line_encoder encode, line_end end)
 {
-    std::mt19937_64 random(42);
-    const std::string bytes = random_bytes(static_cast<std::size_t>(state.range(0)), random);
+    const std::string& bytes = random_input(static_cast<std::size_t>(state.range(0)));
     discarding_sink sink;
     for (auto _ : state) {
         memory_source source(bytes);
