@@ -1,37 +1,67 @@
-// Throughput of write_hex_initializer on in-memory streams, in bytes of input per second,
-// through the fastest encoder and through each one on its own.
+// Throughput of write_hex_initializer from bytes in memory to a sink that
+// throws the text away, in bytes of input per second: through the fastest
+// encoder, and through each one with each line end.
 #include "hex_initializer.h"
 #include "../tests/text_model.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
+#include <map>
 #include <random>
-#include <sstream>
 #include <string>
 
 namespace {
 
-// A source over bytes in memory, so that no copy of them is measured.
-struct memory_buffer : std::streambuf {
-    explicit memory_buffer(std::string& bytes) { setg(bytes.data(), bytes.data(), bytes.data() + bytes.size()); }
+// Hands out bytes in memory as a regular file does: a whole block at each take.
+class memory_source : public byte_source {
+public:
+    explicit memory_source(const std::string& bytes) : bytes_(bytes) {}
+
+    std::size_t take_ready(char* block, std::size_t capacity) override
+    {
+        const std::size_t size = std::min(capacity, bytes_.size() - taken_);
+        std::memcpy(block, bytes_.data() + taken_, size);
+        taken_ += size;
+        return size;
+    }
+
+    std::size_t wait_and_take(char* block, std::size_t capacity) override { return take_ready(block, capacity); }
+
+private:
+    const std::string& bytes_;
+    std::size_t taken_ = 0;
 };
 
-// A sink that takes text and throws it away, so that only the conversion is measured.
-struct discarding_buffer : std::streambuf {
-    std::streamsize xsputn(const char*, std::streamsize size) override { return size; }
-    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+// Takes text and throws it away, so that only the conversion is measured.
+class discarding_sink : public text_sink {
+public:
+    bool good() const override { return true; }
+    void put(const char* text, std::size_t) override { benchmark::DoNotOptimize(text); }
 };
 
-void convert(benchmark::State& state, line_encoder encode)
+// The same random input for every row and repetition of a size, made once:
+// many short repetitions, interleaved, keep a loaded machine's drift out of
+// the ratios between rows.
+const std::string& random_input(std::size_t size)
 {
-    std::mt19937_64 random(42);
-    std::string bytes = random_bytes(static_cast<std::size_t>(state.range(0)), random);
-    discarding_buffer discard;
-    std::ostream sink(&discard);
+    static std::map<std::size_t, std::string> inputs;
+    auto found = inputs.find(size);
+    if (found == inputs.end()) {
+        std::mt19937_64 random(42);
+        found = inputs.emplace(size, random_bytes(size, random)).first;
+    }
+    return found->second;
+}
+
+void convert(benchmark::State& state, line_encoder encode, line_end end)
+{
+    const std::string& bytes = random_input(static_cast<std::size_t>(state.range(0)));
+    discarding_sink sink;
     for (auto _ : state) {
-        memory_buffer input(bytes);
-        std::istream source(&input);
-        write_hex_initializer_with(source, sink, encode);
+        memory_source source(bytes);
+        write_hex_initializer(source, sink, encode, end, input_block_for(bytes.size()));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
@@ -39,15 +69,19 @@ void convert(benchmark::State& state, line_encoder encode)
 
 void write_hex_initializer_fastest(benchmark::State& state)
 {
-    convert(state, fastest_line_encoder());
+    convert(state, fastest_line_encoder().encode, line_end::lf);
 }
 
-void register_each_encoder()
+// Rows named <encoder>/<lf or crlf>/<input bytes>.
+void register_each_encoder_and_line_end()
 {
     for (const named_line_encoder& encoder : supported_line_encoders()) {
-        benchmark::RegisterBenchmark((std::string("encoder/") + encoder.name).c_str(),
-                                     [encoder](benchmark::State& state) { convert(state, encoder.encode); })
-            ->Arg(1 << 20);
+        for (const line_end end : {line_end::lf, line_end::crlf}) {
+            const std::string name = std::string(encoder.name) + (end == line_end::crlf ? "/crlf" : "/lf");
+            benchmark::RegisterBenchmark(name.c_str(), [encoder, end](benchmark::State& state) {
+                convert(state, encoder.encode, end);
+            })->Arg(1 << 20)->Arg(64 << 20);
+        }
     }
 }
 
@@ -57,7 +91,7 @@ BENCHMARK(write_hex_initializer_fastest)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 
 
 int main(int argc, char** argv)
 {
-    register_each_encoder();
+    register_each_encoder_and_line_end();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

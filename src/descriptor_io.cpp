@@ -1,6 +1,5 @@
 #include "descriptor_io.h"
 
-#include "crlf.h"
 #include "system_files.h"
 
 #include <algorithm>
@@ -40,30 +39,8 @@ std::size_t descriptor_byte_source::wait_and_take(char* block, std::size_t capac
     return got == 0 ? 0 : got + take_ready(block + got, capacity - got);
 }
 
-namespace {
-
-// Text expanded at a time: its CR LF form takes at most twice as much.
-constexpr std::size_t expansion_piece = 512 * 1024;
-
-} // namespace
-
-void descriptor_text_sink::put(const char* text, std::size_t size)
-{
-    if (!crlf_line_ends_) {
-        write_all(text, size);
-        return;
-    }
-    if (expanded_ == nullptr)
-        expanded_.reset(new char[2 * expansion_piece]);
-    for (std::size_t done = 0; done < size && error_ == 0; done += expansion_piece) {
-        const std::size_t piece = std::min(expansion_piece, size - done);
-        const char* expanded_end = expand_line_feeds(text + done, piece, expanded_.get());
-        write_all(expanded_.get(), static_cast<std::size_t>(expanded_end - expanded_.get()));
-    }
-}
-
 // Writes all of the text, in pieces no larger than the limit, unless a write fails.
-void descriptor_text_sink::write_all(const char* text, std::size_t size)
+void descriptor_text_sink::put(const char* text, std::size_t size)
 {
     std::size_t written = 0;
     while (written < size && error_ == 0) {

@@ -4,7 +4,6 @@
 #include "hex_initializer.h"
 
 #include <cstddef>
-#include <memory>
 
 // The conversion's byte source and text sink over file descriptors. Each
 // keeps the reason of a failed read or write, for the program to report.
@@ -30,28 +29,20 @@ private:
 };
 
 // Writes straight through: the conversion hands over large blocks. Writes are
-// cut into pieces of at most `largest_write` bytes (0: no limit); with
-// `crlf_line_ends` each line feed is written as CR LF. After a failed write
-// it takes nothing more; error() tells why.
+// cut into pieces of at most `largest_write` bytes (0: no limit). After a
+// failed write it takes nothing more; error() tells why.
 class descriptor_text_sink : public text_sink {
 public:
-    descriptor_text_sink(int fd, std::size_t largest_write, bool crlf_line_ends)
-        : fd_(fd), largest_write_(largest_write), crlf_line_ends_(crlf_line_ends)
-    {
-    }
+    descriptor_text_sink(int fd, std::size_t largest_write) : fd_(fd), largest_write_(largest_write) {}
     int error() const { return error_; }
 
     bool good() const override { return error_ == 0; }
     void put(const char* text, std::size_t size) override;
 
 private:
-    void write_all(const char* text, std::size_t size);
-
     int fd_;
     std::size_t largest_write_;
-    bool crlf_line_ends_;
     int error_ = 0;
-    std::unique_ptr<char[]> expanded_;  // made at the first write with CR LF
 };
 
 #endif

@@ -1,29 +1,37 @@
 #include "hex_initializer.h"
 
+#include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace {
 
-// Room for the text of an input block: at most 8 characters per element,
-// plus the opening brace and the closing text.
+// The text that closes the list: the last line's end, the brace and a line end.
+std::string_view closing_text(line_end end)
+{
+    return end == line_end::crlf ? "\r\n}\r\n" : "\n}\n";
+}
+
+// Room for the text of an input block: at most 9 characters per element
+// (", \r\n\t0xHH"), plus the opening brace and the closing text.
 constexpr std::size_t text_block_for(std::size_t input_block)
 {
-    return 1 + 8 * input_block + 3;
+    return 1 + 9 * input_block + 5;
 }
 
 // Writes the elements for `count` bytes, the first at element index `index`.
 char* format_elements(const unsigned char* bytes, std::size_t count, std::uint64_t index,
-                      line_encoder encode, char* text)
+                      line_encoder encode, line_end end, char* text)
 {
     // The first line, and a line that an earlier block left unfinished, go
     // one element at a time; whole lines go to the encoder.
     std::size_t i = 0;
     for (; i < count && (index + i == 0 || (index + i) % bytes_per_line != 0); ++i)
-        text = put_element(text, bytes[i], index + i);
+        text = put_element(text, bytes[i], index + i, end);
     const std::size_t lines = (count - i) / bytes_per_line;
-    text = encode(bytes + i, lines, text);
+    text = encode(bytes + i, lines, end, text);
     for (i += lines * bytes_per_line; i < count; ++i)
-        text = put_element(text, bytes[i], index + i);
+        text = put_element(text, bytes[i], index + i, end);
     return text;
 }
 
@@ -43,14 +51,14 @@ std::size_t input_block_for(std::uint64_t size)
     return static_cast<std::size_t>((size + bytes_per_line - 1) / bytes_per_line * bytes_per_line);
 }
 
-std::uint64_t write_hex_initializer(byte_source& source, text_sink& sink, line_encoder encode,
+std::uint64_t write_hex_initializer(byte_source& source, text_sink& sink, line_encoder encode, line_end end,
                                     std::size_t input_block)
 {
     // Both blocks are filled before they are read, so they are left uninitialised.
     const std::unique_ptr<char[]> bytes(new char[input_block]);
     const std::unique_ptr<char[]> text(new char[text_block_for(input_block)]);
-    char* end = text.get();
-    *end++ = '{';
+    char* text_end = text.get();
+    *text_end++ = '{';
 
     std::uint64_t index = 0;
     while (sink.good()) {
@@ -58,20 +66,21 @@ std::uint64_t write_hex_initializer(byte_source& source, text_sink& sink, line_e
         if (size == 0) {
             // Nothing can be read without waiting: what was written so far
             // reaches the sink before the wait.
-            pass_on_text(sink, text.get(), end);
-            end = text.get();
+            pass_on_text(sink, text.get(), text_end);
+            text_end = text.get();
             size = source.wait_and_take(bytes.get(), input_block);
             if (size == 0)
                 break;
         }
-        end = format_elements(reinterpret_cast<const unsigned char*>(bytes.get()), size, index, encode, end);
+        text_end = format_elements(reinterpret_cast<const unsigned char*>(bytes.get()), size, index, encode, end,
+                                   text_end);
         index += size;
-        pass_on_text(sink, text.get(), end);
-        end = text.get();
+        pass_on_text(sink, text.get(), text_end);
+        text_end = text.get();
     }
 
-    for (const char c : {'\n', '}', '\n'})
-        *end++ = c;
-    pass_on_text(sink, text.get(), end);
+    const std::string_view closing = closing_text(end);
+    std::memcpy(text_end, closing.data(), closing.size());
+    pass_on_text(sink, text.get(), text_end + closing.size());
     return index;
 }

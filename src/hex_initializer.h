@@ -5,22 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <istream>
-#include <ostream>
-
-// Reads `source` to its end and writes its bytes to `sink` as a brace-enclosed
-// list of hexadecimal byte literals, twelve to a line:
-//
-//   {
-//   \t0x00, 0x01, ..., 0x0b, 
-//   \t0x0c, 0x0d
-//   }
-//
-// Reading stops at the end of the source or at a read error (a stream buffer
-// that throws leaves the source bad); the closing brace is written either way.
-// Reading also stops early once the sink has failed, since nothing more can
-// reach it. Failures are left in the streams' states, not reported here.
-std::ostream& write_hex_initializer(std::istream& source, std::ostream& sink);
 
 // The most bytes write_hex_initializer takes from its source at once: the
 // most whole lines in 64 KiB (65,520 bytes), so that blocks read in full keep
@@ -33,15 +17,10 @@ constexpr std::size_t largest_input_block = bytes_per_line * (65536 / bytes_per_
 // file that reports none, as those under /proc): it gets the largest block.
 std::size_t input_block_for(std::uint64_t size);
 
-// write_hex_initializer with a chosen line encoder and input block size (at
-// least one line, at most largest_input_block), so that the tests, benchmarks
-// and fuzzer can run each encoder through the whole conversion.
-std::ostream& write_hex_initializer_with(std::istream& source, std::ostream& sink, line_encoder encode,
-                                         std::size_t input_block = largest_input_block);
-
-// The conversion's own ends, without the stream library: the program reads
-// and writes descriptors through them, as setting up a stream (its locale)
-// costs a small run more than its conversion.
+// The conversion reads its bytes from a byte source and writes its text to a
+// text sink: the program's read and write descriptors, without the stream
+// library, as setting up a stream (its locale) costs a small run more than
+// its conversion.
 
 // Where the bytes come from.
 class byte_source {
@@ -65,11 +44,21 @@ public:
     virtual void put(const char* text, std::size_t size) = 0;
 };
 
-// The conversion itself, as write_hex_initializer_with describes it, over a
-// byte source and a text sink: before each wait for the source, the text of
-// every byte taken so far has reached the sink. Returns how many bytes were
-// converted.
-std::uint64_t write_hex_initializer(byte_source& source, text_sink& sink, line_encoder encode,
+// Reads `source` to its end and writes its bytes to `sink` as a brace-enclosed
+// list of hexadecimal byte literals, twelve to a line, through `encode`,
+// with lines that end as `end` says:
+//
+//   {
+//   \t0x00, 0x01, ..., 0x0b, 
+//   \t0x0c, 0x0d
+//   }
+//
+// Bytes are taken in blocks of at most `input_block` bytes (at least one
+// line, at most largest_input_block). Before each wait for the source, the
+// text of every byte taken so far has reached the sink. Reading stops early
+// once the sink has failed, since nothing more can reach it; the closing
+// brace is written unless it has. Returns how many bytes were converted.
+std::uint64_t write_hex_initializer(byte_source& source, text_sink& sink, line_encoder encode, line_end end,
                                     std::size_t input_block);
 
 #endif

@@ -1,187 +1,11 @@
 #include "line_encoders.h"
 
-#include <array>
+#include "line_encoders_x86.h"
+#include "plain_line_encoder.h"
+
 #include <cstring>
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define HEXINIT_HAVE_X86_SIMD 1
-#include <immintrin.h>
-#endif
-
 namespace {
-
-constexpr char hex_digits[] = "0123456789abcdef";
-
-// The two lower-case hexadecimal digits of every byte value, in order.
-constexpr std::array<char, 512> make_hex_pairs()
-{
-    std::array<char, 512> pairs{};
-    for (std::size_t value = 0; value < 256; ++value) {
-        pairs[2 * value] = hex_digits[value >> 4];
-        pairs[2 * value + 1] = hex_digits[value & 15];
-    }
-    return pairs;
-}
-
-constexpr std::array<char, 512> hex_pairs = make_hex_pairs();
-
-char* encode_lines_plain(const unsigned char* bytes, std::size_t lines, char* text)
-{
-    // Any non-zero index with the right remainder gives the mid-stream separators.
-    for (std::size_t i = 0; i < lines * bytes_per_line; ++i)
-        text = put_element(text, bytes[i], bytes_per_line + i);
-    return text;
-}
-
-#ifdef HEXINIT_HAVE_X86_SIMD
-
-// A line's text is ", \n\t" and then twelve "0xHH, ", the last without
-// ", ". At each position stands either one of the line's 24 digits (digit 2k
-// is byte k's high nibble, 2k + 1 its low one) or fixed punctuation.
-constexpr int digit_at(std::size_t position)
-{
-    if (position < 4 || position >= line_text_size)
-        return -1;
-    const std::size_t offset = (position - 4) % 6;
-    return offset == 2 || offset == 3 ? static_cast<int>(2 * ((position - 4) / 6) + offset - 2) : -1;
-}
-
-constexpr unsigned char punctuation_at(std::size_t position)
-{
-    if (position >= line_text_size || digit_at(position) >= 0)
-        return 0;
-    if (position < 4)
-        return static_cast<unsigned char>(", \n\t"[position]);
-    const std::size_t offset = (position - 4) % 6;
-    return static_cast<unsigned char>("0x, "[offset < 2 ? offset : offset - 2]);
-}
-
-// The kernels build a line's text in pieces as wide as their registers (the
-// characters past line_text_size are not kept). Each piece is the fixed
-// punctuation ORed with digits shuffled out of two registers of digits; each
-// kernel says where in them it keeps each digit. Shuffle index 0x80 selects
-// a zero byte.
-struct digit_place {
-    int in_register;  // 0 or 1
-    unsigned char index;
-};
-
-template <std::size_t width>
-struct line_layout {
-    static constexpr std::size_t pieces = (line_text_size + width - 1) / width;
-    std::array<std::array<unsigned char, width>, pieces> punctuation{};
-    std::array<std::array<unsigned char, width>, pieces> from_first{};
-    std::array<std::array<unsigned char, width>, pieces> from_second{};
-};
-
-template <std::size_t width>
-constexpr line_layout<width> make_line_layout(digit_place (*place_of)(int digit))
-{
-    line_layout<width> layout{};
-    for (std::size_t position = 0; position < layout.pieces * width; ++position) {
-        const int digit = digit_at(position);
-        const digit_place place = digit >= 0 ? place_of(digit) : digit_place{-1, 0};
-        const std::size_t piece = position / width;
-        const std::size_t at = position % width;
-        layout.punctuation[piece][at] = punctuation_at(position);
-        layout.from_first[piece][at] = place.in_register == 0 ? place.index : 0x80;
-        layout.from_second[piece][at] = place.in_register == 1 ? place.index : 0x80;
-    }
-    return layout;
-}
-
-// With 16-byte registers a line's text is five pieces (80 characters). The
-// first register holds the 16 digits of bytes 0-7 in order, the second those
-// of bytes 8-11: pieces 0-3 take digits from the first, pieces 3-4 from the
-// second.
-constexpr digit_place in_order(int digit)
-{
-    return digit < 16 ? digit_place{0, static_cast<unsigned char>(digit)}
-                      : digit_place{1, static_cast<unsigned char>(digit - 16)};
-}
-
-alignas(16) constexpr line_layout<16> narrow_layout = make_line_layout<16>(in_order);
-
-__attribute__((target("ssse3"))) inline __m128i load(const std::array<unsigned char, 16>& bytes)
-{
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.data()));
-}
-
-// Encodes the 12 bytes at `bytes` into the line's text at `text`. Reads 16
-// bytes and writes 80 characters: callers leave room on both sides.
-__attribute__((target("ssse3"))) inline void encode_line_ssse3(const unsigned char* bytes, char* text)
-{
-    const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hex_digits));
-    const __m128i nibble = _mm_set1_epi8(0x0f);
-    const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    const __m128i high_nibbles = _mm_and_si128(_mm_srli_epi16(value, 4), nibble);
-    const __m128i low_nibbles = _mm_and_si128(value, nibble);
-    const __m128i first = _mm_shuffle_epi8(digits, _mm_unpacklo_epi8(high_nibbles, low_nibbles));
-    const __m128i second = _mm_shuffle_epi8(digits, _mm_unpackhi_epi8(high_nibbles, low_nibbles));
-    for (int piece = 0; piece < 5; ++piece) {
-        __m128i chars = load(narrow_layout.punctuation[piece]);
-        if (piece <= 3)
-            chars = _mm_or_si128(chars, _mm_shuffle_epi8(first, load(narrow_layout.from_first[piece])));
-        if (piece >= 3)
-            chars = _mm_or_si128(chars, _mm_shuffle_epi8(second, load(narrow_layout.from_second[piece])));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 16 * piece), chars);
-    }
-}
-
-// With 32-byte registers a line's text is three pieces (96 characters).
-// Both 128-bit lanes hold the same 12 bytes, as a lane's shuffles pick only
-// within it: the first register holds the digit of each byte's high nibble,
-// the second that of its low nibble, at the byte's index.
-constexpr digit_place by_nibble(int digit)
-{
-    return digit_place{digit % 2, static_cast<unsigned char>(digit / 2)};
-}
-
-alignas(32) constexpr line_layout<32> wide_layout = make_line_layout<32>(by_nibble);
-
-__attribute__((target("avx2"))) inline __m256i load(const std::array<unsigned char, 32>& bytes)
-{
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes.data()));
-}
-
-// Encodes the 12 bytes at `bytes` into the line's text at `text`. Reads 16
-// bytes and writes 96 characters: callers leave room on both sides.
-__attribute__((target("avx2"))) inline void encode_line_avx2(const unsigned char* bytes, char* text)
-{
-    const __m256i digits = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hex_digits)));
-    const __m256i nibble = _mm256_set1_epi8(0x0f);
-    const __m256i value = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
-    const __m256i high = _mm256_shuffle_epi8(digits, _mm256_and_si256(_mm256_srli_epi16(value, 4), nibble));
-    const __m256i low = _mm256_shuffle_epi8(digits, _mm256_and_si256(value, nibble));
-    for (int piece = 0; piece < 3; ++piece) {
-        const __m256i chars = _mm256_or_si256(
-            load(wide_layout.punctuation[piece]),
-            _mm256_or_si256(_mm256_shuffle_epi8(high, load(wide_layout.from_first[piece])),
-                            _mm256_shuffle_epi8(low, load(wide_layout.from_second[piece]))));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(text + 32 * piece), chars);
-    }
-}
-
-// The wide kernels read past a line's bytes and write past its text, into
-// the next line's, which is overwritten in turn: they encode all lines but
-// the last, and the last goes through the plain encoder, so that nothing past
-// the caller's bytes is read and nothing past its text is written.
-__attribute__((target("ssse3"))) char* encode_lines_ssse3(const unsigned char* bytes, std::size_t lines,
-                                                          char* text)
-{
-    for (; lines > 1; --lines, bytes += bytes_per_line, text += line_text_size)
-        encode_line_ssse3(bytes, text);
-    return encode_lines_plain(bytes, lines, text);
-}
-
-__attribute__((target("avx2"))) char* encode_lines_avx2(const unsigned char* bytes, std::size_t lines, char* text)
-{
-    for (; lines > 1; --lines, bytes += bytes_per_line, text += line_text_size)
-        encode_line_avx2(bytes, text);
-    return encode_lines_plain(bytes, lines, text);
-}
-
-#endif
 
 // Every encoder, fastest first, with the test whether this processor can run
 // it. __builtin_cpu_supports counts a feature only where the system also
@@ -201,20 +25,13 @@ constexpr encoder_entry all_encoders[] = {
 
 } // namespace
 
-char* put_element(char* text, unsigned char byte, std::uint64_t index)
+char* put_element(char* text, unsigned char byte, std::uint64_t index, line_end end)
 {
-    if (index != 0) {
-        *text++ = ',';
-        *text++ = ' ';
-    }
-    if (index % bytes_per_line == 0) {
-        *text++ = '\n';
-        *text++ = '\t';
-    }
-    *text++ = '0';
-    *text++ = 'x';
-    std::memcpy(text, &hex_pairs[2 * byte], 2);
-    return text + 2;
+    // The first element has no separator before its line break.
+    const std::string_view before = index % bytes_per_line != 0 ? ", " : line_opening(end).substr(index == 0 ? 2 : 0);
+    std::memcpy(text, before.data(), before.size());
+    std::memcpy(text + before.size(), element_texts[byte].data(), 4);
+    return text + before.size() + 4;
 }
 
 const std::vector<named_line_encoder>& supported_line_encoders()
@@ -230,7 +47,7 @@ const std::vector<named_line_encoder>& supported_line_encoders()
     return supported;
 }
 
-line_encoder fastest_line_encoder()
+const named_line_encoder& fastest_line_encoder()
 {
-    return supported_line_encoders().front().encode;
+    return supported_line_encoders().front();
 }

@@ -91,8 +91,9 @@ int convert(const char* input_path, const char* output_path)
                                             : fail(output_name, error);
 
     descriptor_byte_source source(input, input_file->kind == file_kind::regular);
-    descriptor_text_sink sink(output->descriptor(), output->largest_write(), lines_end_with_crlf);
-    write_hex_initializer(source, sink, fastest_line_encoder(), input_block_for(input_file->size));
+    descriptor_text_sink sink(output->descriptor(), output->largest_write());
+    const line_end end = lines_end_with_crlf ? line_end::crlf : line_end::lf;
+    write_hex_initializer(source, sink, fastest_line_encoder().encode, end, input_block_for(input_file->size));
 
     int status = 0;
     if (source.error() != 0)

@@ -13,8 +13,9 @@
 #include <string>
 
 // Whether text on this system ends its lines with CR LF. The program then
-// writes its output in binary mode and puts in the carriage returns itself,
-// in bulk: the C runtime's text mode would write in pieces of a few kilobytes.
+// writes its output in binary mode and the line encoders write the CR LF
+// themselves: the C runtime's text mode would write in pieces of a few
+// kilobytes.
 #ifdef _WIN32
 constexpr bool lines_end_with_crlf = true;
 #else

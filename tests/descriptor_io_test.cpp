@@ -1,7 +1,6 @@
 // The program's byte source and text sink over descriptors: reads of every
-// size that a pipe gives, CR LF line ends put in over whole blocks, writes
-// cut into pieces, and failures kept; checked against the plain model.
-#include "crlf.h"
+// size that a pipe gives, writes cut into pieces, and failures kept; checked
+// against the plain model.
 #include "descriptor_io.h"
 #include "descriptors.h"
 #include "hex_initializer.h"
@@ -21,36 +20,10 @@
 
 namespace {
 
-// Text of random characters from `alphabet`, so that line feeds come alone,
-// in runs, at every position of a 16-character piece, or not at all.
-std::string random_text(std::size_t size, const std::string& alphabet, std::mt19937_64& random)
-{
-    std::string text(size, '\0');
-    for (char& c : text)
-        c = alphabet[random() % alphabet.size()];
-    return text;
-}
-
-TEST(expand_line_feeds, matches_the_model_at_every_size_and_alignment)
-{
-    std::mt19937_64 random(1222);
-    for (const std::string alphabet : {"\n", "ab", "a\n", "abcdefgh\r\n", "0x, \t{}\n"}) {
-        for (std::size_t size = 0; size <= 200; ++size) {
-            const std::size_t offset = random() % 16;
-            const std::string text = std::string(offset, '-') + random_text(size, alphabet, random);
-            // Exactly the room the text may need, so that a store past it is caught.
-            std::vector<char> out(2 * size);
-            char* end = expand_line_feeds(text.data() + offset, size, out.data());
-            ASSERT_EQ(std::string(out.data(), end), with_crlf(text.substr(offset)))
-                << "size " << size << ", alphabet " << testing::PrintToString(alphabet);
-        }
-    }
-}
-
 // Runs `write` on a text sink over a pipe and returns what came out of the
 // pipe.
 template <typename Write>
-std::string written_through(std::size_t largest_write, bool expand, Write write)
+std::string written_through(std::size_t largest_write, Write write)
 {
     pipe_ends text = make_pipe();
     std::string received;
@@ -61,7 +34,7 @@ std::string written_through(std::size_t largest_write, bool expand, Write write)
             received.append(chunk, static_cast<std::size_t>(got));
     });
     {
-        descriptor_text_sink sink(text.write.get(), largest_write, expand);
+        descriptor_text_sink sink(text.write.get(), largest_write);
         write(sink);
         EXPECT_TRUE(sink.good());
         EXPECT_EQ(sink.error(), 0);
@@ -71,53 +44,51 @@ std::string written_through(std::size_t largest_write, bool expand, Write write)
     return received;
 }
 
-TEST(descriptor_text_sink, writes_the_text_whole_in_pieces_with_or_without_cr)
+TEST(descriptor_text_sink, writes_the_text_whole_in_pieces)
 {
     std::mt19937_64 random(5);
     const std::string text = model_text(random_bytes(600000, random));
-    for (const bool expand : {false, true}) {
-        for (const std::size_t largest_write : {0u, 1u << 16, 4097u}) {
-            const std::string received = written_through(largest_write, expand, [&](descriptor_text_sink& sink) {
-                for (std::size_t done = 0; done < text.size();) {
-                    const std::size_t piece = std::min<std::size_t>(text.size() - done, 1 + random() % 1200000);
-                    sink.put(text.data() + done, piece);
-                    done += piece;
-                }
-            });
-            EXPECT_SAME_TEXT(received, expand ? with_crlf(text) : text)
-                << "expand " << expand << ", writes up to " << largest_write;
-        }
+    for (const std::size_t largest_write : {0u, 1u << 16, 4097u}) {
+        const std::string received = written_through(largest_write, [&](descriptor_text_sink& sink) {
+            for (std::size_t done = 0; done < text.size();) {
+                const std::size_t piece = std::min<std::size_t>(text.size() - done, 1 + random() % 1200000);
+                sink.put(text.data() + done, piece);
+                done += piece;
+            }
+        });
+        EXPECT_SAME_TEXT(received, text) << "writes up to " << largest_write;
     }
 }
 
 // The program's whole path: random data arriving through a pipe in pieces of
-// random size, converted with each encoder, written with and without CR.
+// random size, converted with each encoder, with either line end.
 TEST(descriptor_byte_source, gives_the_conversion_what_a_pipe_brings_for_each_encoder)
 {
     std::mt19937_64 random(9);
     for (const named_line_encoder& encoder : supported_line_encoders()) {
         for (const std::size_t size : {0u, 1u, 13u, 65519u, 300001u}) {
-            const bool expand = random() % 2 == 0;
-            const std::string bytes = random_bytes(size, random);
-            pipe_ends input = make_pipe();
-            std::thread feeder([&, seed = random()] {
-                std::mt19937_64 pieces(seed);
-                for (std::size_t done = 0; done < bytes.size();) {
-                    const std::size_t piece = std::min<std::size_t>(bytes.size() - done, 1 + pieces() % 100000);
-                    if (::write(input.write.get(), bytes.data() + done, piece) != static_cast<ssize_t>(piece))
-                        break;
-                    done += piece;
-                }
-                input.write.reset();
-            });
-            descriptor_byte_source source(input.read.get(), false);
-            const std::string received = written_through(0, expand, [&](descriptor_text_sink& sink) {
-                EXPECT_EQ(write_hex_initializer(source, sink, encoder.encode, largest_input_block), size);
-            });
-            feeder.join();
-            EXPECT_EQ(source.error(), 0);
-            EXPECT_SAME_TEXT(received, expand ? with_crlf(model_text(bytes)) : model_text(bytes))
-                << encoder.name << ", " << size << " bytes, expand " << expand;
+            for (const line_end end : {line_end::lf, line_end::crlf}) {
+                const std::string bytes = random_bytes(size, random);
+                pipe_ends input = make_pipe();
+                std::thread feeder([&, seed = random()] {
+                    std::mt19937_64 pieces(seed);
+                    for (std::size_t done = 0; done < bytes.size();) {
+                        const std::size_t piece = std::min<std::size_t>(bytes.size() - done, 1 + pieces() % 100000);
+                        if (::write(input.write.get(), bytes.data() + done, piece) != static_cast<ssize_t>(piece))
+                            break;
+                        done += piece;
+                    }
+                    input.write.reset();
+                });
+                descriptor_byte_source source(input.read.get(), false);
+                const std::string received = written_through(0, [&](descriptor_text_sink& sink) {
+                    EXPECT_EQ(write_hex_initializer(source, sink, encoder.encode, end, largest_input_block), size);
+                });
+                feeder.join();
+                EXPECT_EQ(source.error(), 0);
+                EXPECT_SAME_TEXT(received, end == line_end::crlf ? with_crlf(model_text(bytes)) : model_text(bytes))
+                    << encoder.name << ", " << size << " bytes, CR LF " << (end == line_end::crlf);
+            }
         }
     }
 }
@@ -189,15 +160,13 @@ TEST(descriptor_byte_source, failed_read_ends_the_input_and_is_kept)
 
 TEST(descriptor_text_sink, failed_write_is_kept_and_stops_the_writing)
 {
-    for (const bool expand : {false, true}) {
-        const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(full, 0);
-        descriptor_text_sink sink(full, 0, expand);
-        sink.put("a\nb", 3);
-        EXPECT_FALSE(sink.good()) << expand;
-        EXPECT_EQ(sink.error(), ENOSPC) << expand;
-        close(full);
-    }
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    descriptor_text_sink sink(full, 0);
+    sink.put("a\nb", 3);
+    EXPECT_FALSE(sink.good());
+    EXPECT_EQ(sink.error(), ENOSPC);
+    close(full);
 }
 
 } // namespace

@@ -1,22 +1,15 @@
+#include "chunked_ends.h"
 #include "hex_initializer.h"
 #include "text_model.h"
-#include "test_streams.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <iomanip>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/mman.h>
+#include <tuple>
 #include <unistd.h>
-
-// Test names and messages show an encoder by its name.
-void PrintTo(const named_line_encoder& encoder, std::ostream* out)
-{
-    *out << encoder.name;
-}
 
 namespace {
 
@@ -28,19 +21,21 @@ std::string bytes_from(std::initializer_list<int> values)
     return bytes;
 }
 
-std::string convert_with(line_encoder encode, const std::string& bytes)
+const char* name_of(line_end end)
 {
-    std::istringstream source(bytes);
-    std::ostringstream sink;
-    write_hex_initializer_with(source, sink, encode);
-    return sink.str();
+    return end == line_end::crlf ? "crlf" : "lf";
 }
 
-// A stream buffer that counts how often it is flushed.
-struct flush_counter : std::streambuf {
-    int flushes = 0;
-    int sync() override { return ++flushes, 0; }
-};
+// The model's text with the lines ending as `end` says.
+std::string expected_text(const std::string& bytes, line_end end)
+{
+    return end == line_end::crlf ? with_crlf(model_text(bytes)) : model_text(bytes);
+}
+
+std::size_t closing_size(line_end end)
+{
+    return end == line_end::crlf ? 5 : 3;
+}
 
 // `size` bytes of memory that end right where a page the process may not
 // touch begins, so that reading or writing one byte past them crashes.
@@ -73,23 +68,59 @@ private:
     char* data_ = nullptr;
 };
 
-// Every test runs once with each encoder this processor supports.
-class each_encoder : public ::testing::TestWithParam<named_line_encoder> {};
+// Every test runs once with each encoder this processor supports and each line end.
+struct encoding {
+    named_line_encoder encoder;
+    line_end end;
+};
 
-std::string encoder_name(const ::testing::TestParamInfo<named_line_encoder>& info)
+// Messages show an encoding by its names.
+void PrintTo(const encoding& e, std::ostream* out)
 {
-    return info.param.name;
+    *out << e.encoder.name << ", " << name_of(e.end);
 }
 
-INSTANTIATE_TEST_SUITE_P(hex_initializer, each_encoder, ::testing::ValuesIn(supported_line_encoders()), encoder_name);
+std::vector<encoding> every_encoding()
+{
+    std::vector<encoding> encodings;
+    for (const named_line_encoder& encoder : supported_line_encoders()) {
+        for (const line_end end : {line_end::lf, line_end::crlf})
+            encodings.push_back({encoder, end});
+    }
+    return encodings;
+}
+
+class each_encoding : public ::testing::TestWithParam<encoding> {
+protected:
+    line_end end() const { return GetParam().end; }
+
+    // Converts `bytes` that arrive in chunks of up to `largest_chunk`, taken
+    // in blocks of `block` bytes.
+    std::string convert(const std::string& bytes, std::size_t largest_chunk = largest_input_block,
+                        std::size_t block = largest_input_block) const
+    {
+        chunked_source source(bytes, largest_chunk, 1);
+        string_sink sink;
+        EXPECT_EQ(write_hex_initializer(source, sink, GetParam().encoder.encode, end(), block), bytes.size());
+        EXPECT_TRUE(sink.good());
+        return sink.text();
+    }
+};
+
+std::string encoding_name(const ::testing::TestParamInfo<encoding>& info)
+{
+    return std::string(info.param.encoder.name) + "_" + name_of(info.param.end);
+}
+
+INSTANTIATE_TEST_SUITE_P(hex_initializer, each_encoding, ::testing::ValuesIn(every_encoding()), encoding_name);
 
 struct exact_case {
     const char* name;
     std::string bytes;
-    std::string text;
+    std::string text;  // with line feeds
 };
 
-TEST_P(each_encoder, writes_exact_text)
+TEST_P(each_encoding, writes_exact_text)
 {
     const exact_case cases[] = {
         {"empty", "", "{\n}\n"},
@@ -107,41 +138,43 @@ TEST_P(each_encoder, writes_exact_text)
          "{\n\t0xff, 0x0a, 0x0d, 0x1a, 0x00, 0xab\n}\n"},
     };
     for (const exact_case& c : cases)
-        EXPECT_EQ(convert_with(GetParam().encode, c.bytes), c.text) << c.name;
+        EXPECT_EQ(convert(c.bytes), end() == line_end::crlf ? with_crlf(c.text) : c.text) << c.name;
 }
 
-TEST_P(each_encoder, writes_every_byte_value)
+TEST_P(each_encoding, writes_every_byte_value)
 {
     const std::string bytes = counting_bytes(256);
-    const std::string text = convert_with(GetParam().encode, bytes);
-    EXPECT_EQ(text, model_text(bytes));
-    EXPECT_NE(text.find("\t0xf0, 0xf1, 0xf2, 0xf3, 0xf4, 0xf5, 0xf6, 0xf7, 0xf8, 0xf9, 0xfa, 0xfb, \n"),
-              std::string::npos);
+    const std::string text = convert(bytes);
+    EXPECT_EQ(text, expected_text(bytes, end()));
+    const std::string line = "\t0xf0, 0xf1, 0xf2, 0xf3, 0xf4, 0xf5, 0xf6, 0xf7, 0xf8, 0xf9, 0xfa, 0xfb, \n";
+    EXPECT_NE(text.find(end() == line_end::crlf ? with_crlf(line) : line), std::string::npos);
 }
 
 // An encoder reads only its lines' bytes and writes only their text: both
 // end right at a guard page, where a byte too many crashes the test.
-TEST_P(each_encoder, stays_within_its_bytes_and_its_text)
+TEST_P(each_encoding, stays_within_its_bytes_and_its_text)
 {
     std::mt19937_64 random(3);
     for (std::size_t lines = 1; lines <= 17; ++lines) {
         const std::string bytes = random_bytes(lines * bytes_per_line, random);
         const memory_before_a_guard_page input(bytes.size());
-        const memory_before_a_guard_page text(lines * line_text_size);
+        const memory_before_a_guard_page text(lines * line_text_size(end()));
         std::memcpy(input.data(), bytes.data(), bytes.size());
-        char* end = GetParam().encode(reinterpret_cast<const unsigned char*>(input.data()), lines, text.data());
-        ASSERT_EQ(end - text.data(), static_cast<std::ptrdiff_t>(lines * line_text_size)) << lines << " lines";
+        char* text_end =
+            GetParam().encoder.encode(reinterpret_cast<const unsigned char*>(input.data()), lines, end(), text.data());
+        ASSERT_EQ(text_end - text.data(), static_cast<std::ptrdiff_t>(lines * line_text_size(end())))
+            << lines << " lines";
         // The lines as they stand in the middle of a list: the model's text
         // without its opening brace and closing line, after a separator.
-        const std::string model = model_text(bytes);
-        EXPECT_EQ(std::string(text.data(), end), ", " + model.substr(1, model.size() - 4)) << lines << " lines";
+        const std::string model = expected_text(bytes, end());
+        EXPECT_EQ(std::string(text.data(), text_end), ", " + model.substr(1, model.size() - 1 - closing_size(end())))
+            << lines << " lines";
     }
 }
 
-// Random data through random short reads and random short writes, at sizes
-// around every multiple of a line and of the input block, for the
-// largest block and for small ones.
-TEST_P(each_encoder, matches_model_on_random_data_and_chunking)
+// Random data in random chunks, at sizes around every multiple of a line and
+// of the input block, for the largest block and for small ones.
+TEST_P(each_encoding, matches_model_on_random_data_and_chunking)
 {
     std::mt19937_64 random(20261222);
     for (const std::size_t block : {bytes_per_line, 100 * bytes_per_line, largest_input_block}) {
@@ -153,18 +186,25 @@ TEST_P(each_encoder, matches_model_on_random_data_and_chunking)
         for (const std::size_t size : sizes) {
             for (const std::size_t largest_chunk : {1u, 7u, 5000u, 70000u}) {
                 const std::string bytes = random_bytes(size, random);
-                chunked_source source_buffer(bytes, largest_chunk, static_cast<unsigned>(random()));
-                chunked_sink sink_buffer(largest_chunk * 6, static_cast<unsigned>(random()));
-                std::istream source(&source_buffer);
-                std::ostream sink(&sink_buffer);
-                write_hex_initializer_with(source, sink, GetParam().encode, block);
-                ASSERT_EQ(sink_buffer.text(), model_text(bytes))
+                ASSERT_EQ(convert(bytes, largest_chunk, block), expected_text(bytes, end()))
                     << "size " << size << ", chunks up to " << largest_chunk << ", block " << block;
-                ASSERT_TRUE(sink.good());
-                ASSERT_TRUE(source.eof() && source.fail() && !source.bad());
             }
         }
     }
+}
+
+// The program converts with the fastest encoder this processor runs: on
+// x86, AVX2 where it has it, else SSSE3; the plain one elsewhere.
+TEST(line_encoders, the_fastest_is_the_best_this_processor_runs)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    const char* best = __builtin_cpu_supports("avx2")    ? "avx2"
+                       : __builtin_cpu_supports("ssse3") ? "ssse3"
+                                                         : "plain";
+#else
+    const char* best = "plain";
+#endif
+    EXPECT_STREQ(fastest_line_encoder().name, best);
 }
 
 // A known input size gives a block of whole lines that holds it all, up to
@@ -191,129 +231,50 @@ TEST(hex_initializer, sizes_the_input_block_to_the_input)
 }
 
 // Before each wait for more input, the sink already holds the text of every
-// byte read so far, and the stream tied to the source has been flushed.
+// byte taken so far.
 TEST(hex_initializer, hands_out_text_before_each_wait)
 {
     std::mt19937_64 random(7);
     const std::string bytes = random_bytes(10000, random);
-    chunked_source source_buffer(bytes, 300, 1);
-    std::istream source(&source_buffer);
-    std::ostringstream sink;
-    flush_counter counter;
-    std::ostream tied(&counter);
-    source.tie(&tied);
-    int waits = 0;
-    int waits_without_a_flush = 0;
-    int flushes_before_the_last_wait = 0;
-    source_buffer.before_wait = [&](std::size_t delivered) {
-        const std::string so_far = model_text(bytes.substr(0, delivered));
-        ASSERT_EQ(sink.str(), so_far.substr(0, so_far.size() - 3));
-        if (counter.flushes == flushes_before_the_last_wait)
-            ++waits_without_a_flush;
-        flushes_before_the_last_wait = counter.flushes;
-        ++waits;
-    };
-    write_hex_initializer(source, sink);
-    EXPECT_GT(waits, 30);
-    EXPECT_EQ(waits_without_a_flush, 0) << "of " << waits << " waits";
-    EXPECT_EQ(sink.str(), model_text(bytes));
+    for (const line_end end : {line_end::lf, line_end::crlf}) {
+        chunked_source source(bytes, 300, 1);
+        string_sink sink;
+        int waits = 0;
+        source.before_wait = [&](std::size_t taken) {
+            const std::string so_far = expected_text(bytes.substr(0, taken), end);
+            ASSERT_EQ(sink.text(), so_far.substr(0, so_far.size() - closing_size(end))) << name_of(end);
+            ++waits;
+        };
+        write_hex_initializer(source, sink, fastest_line_encoder().encode, end, largest_input_block);
+        EXPECT_GT(waits, 30);
+        EXPECT_EQ(sink.text(), expected_text(bytes, end));
+    }
 }
 
-// A source with its bytes ready is not flushed per read: at most once, at its end.
-TEST(hex_initializer, does_not_flush_the_tie_while_input_is_ready)
+TEST(hex_initializer, failed_sink_is_given_nothing)
 {
-    flush_counter counter;
-    std::ostream tied(&counter);
-    std::istringstream source(std::string(1 << 20, 'x'));
-    source.tie(&tied);
-    std::ostringstream sink;
-    write_hex_initializer(source, sink);
-    EXPECT_LE(counter.flushes, 1);
-    EXPECT_EQ(sink.str().size(), model_text(std::string(1 << 20, 'x')).size());
+    chunked_source source("abc", 3, 1);
+    string_sink sink;
+    sink.failed = true;
+    EXPECT_EQ(write_hex_initializer(source, sink, fastest_line_encoder().encode, line_end::lf, largest_input_block),
+              0u);
+    EXPECT_EQ(sink.text() + sink.put_after_failure(), "");
 }
 
-TEST(hex_initializer, leaves_the_sink_in_hexadecimal_with_zero_fill)
-{
-    std::istringstream source(bytes_from({0xab}));
-    std::ostringstream sink;
-    write_hex_initializer(source, sink);
-    sink << 255 << ' ' << 5;
-    EXPECT_EQ(sink.str(), "{\n\t0xab\n}\nff 5");
-    EXPECT_EQ(sink.width(), 0);
-
-    std::istringstream empty("");
-    std::ostringstream untouched;
-    write_hex_initializer(empty, untouched);
-    untouched << std::setw(3) << 255;
-    EXPECT_EQ(untouched.str(), "{\n}\n255");
-}
-
-TEST(hex_initializer, failed_source_gives_an_empty_list)
-{
-    std::istringstream source("abc");
-    source.setstate(std::ios::failbit);
-    std::ostringstream sink;
-    EXPECT_EQ(&write_hex_initializer(source, sink), &sink);
-    EXPECT_EQ(sink.str(), "{\n}\n");
-
-    // A source already at its end gives none either, and is left failed, as
-    // a read from it would leave it.
-    std::istringstream ended("abc");
-    ended.setstate(std::ios::eofbit);
-    std::ostringstream empty_list;
-    write_hex_initializer(ended, empty_list);
-    EXPECT_EQ(empty_list.str(), "{\n}\n");
-    EXPECT_TRUE(ended.eof() && ended.fail() && !ended.bad());
-}
-
-TEST(hex_initializer, read_error_ends_the_list_and_leaves_the_source_bad)
-{
-    const std::string bytes = counting_bytes(30);
-    chunked_source source_buffer(bytes, 4, 3);
-    source_buffer.fail_after = 14;
-    std::istream source(&source_buffer);
-    std::ostringstream sink;
-    write_hex_initializer(source, sink);
-    EXPECT_EQ(sink.str(), model_text(bytes.substr(0, 14)));
-    EXPECT_TRUE(source.bad());
-}
-
-// As with the stream library's own reads, a source that asks for exceptions
-// on badbit gets the buffer's exception.
-TEST(hex_initializer, read_error_is_thrown_on_when_the_source_asks)
-{
-    chunked_source source_buffer(counting_bytes(30), 4, 3);
-    source_buffer.fail_after = 5;
-    std::istream source(&source_buffer);
-    source.exceptions(std::ios::badbit);
-    std::ostringstream sink;
-    EXPECT_THROW(write_hex_initializer(source, sink), std::runtime_error);
-    EXPECT_TRUE(source.bad());
-}
-
-TEST(hex_initializer, failed_sink_drops_the_text_and_returns)
-{
-    std::istringstream source("abc");
-    std::ostringstream sink;
-    sink.setstate(std::ios::badbit);
-    write_hex_initializer(source, sink);
-    EXPECT_EQ(sink.str(), "");
-}
-
-// A sink that fails part-way is left bad, and the reading stops
+// A sink that fails part-way is given nothing more, and the reading stops
 // rather than format text that can no longer go anywhere.
 TEST(hex_initializer, sink_failing_part_way_stops_the_reading)
 {
     std::mt19937_64 random(11);
     const std::string bytes = random_bytes(1 << 20, random);
-    std::istringstream source(bytes);
-    chunked_sink sink_buffer(4096, 5);
-    sink_buffer.fail_after = 1000;
-    std::ostream sink(&sink_buffer);
-    write_hex_initializer(source, sink);
-    EXPECT_TRUE(sink.bad());
-    EXPECT_EQ(sink_buffer.text(), model_text(bytes).substr(0, 1000));
-    EXPECT_LT(source.tellg(), static_cast<std::streamoff>(bytes.size() / 2));
+    chunked_source source(bytes, 5000, 5);
+    string_sink sink;
+    sink.fail_after = 1000;
+    write_hex_initializer(source, sink, fastest_line_encoder().encode, line_end::lf, largest_input_block);
+    EXPECT_FALSE(sink.good());
+    EXPECT_EQ(sink.text(), model_text(bytes).substr(0, 1000));
+    EXPECT_EQ(sink.put_after_failure(), "");
+    EXPECT_LT(source.taken(), bytes.size() / 2);
 }
 
 // Separators and line breaks depend on a 64-bit element index: past 2^31,
@@ -331,8 +292,12 @@ TEST(hex_initializer, breaks_lines_past_two_and_four_gigabytes)
         {12ULL * 357913942 + 1, ", 0xab"},
     };
     for (const auto& c : cases) {
-        char text[8];
-        EXPECT_EQ(std::string(text, put_element(text, 0xab, c.index)), c.text) << "index " << c.index;
+        for (const line_end end : {line_end::lf, line_end::crlf}) {
+            char text[9];
+            EXPECT_EQ(std::string(text, put_element(text, 0xab, c.index, end)),
+                      end == line_end::crlf ? with_crlf(c.text) : c.text)
+                << "index " << c.index << ", " << name_of(end);
+        }
     }
 }
 
