@@ -57,16 +57,13 @@ endfunction()
 
 # The second step of hexinit_add_array, at the end of the calling folder,
 # once its rules are known: INPUT is found, and where a rule of this folder
-# makes it for a target of a folder above, a target of this folder makes it
-# first. The rest is done at the end of the target's <folder>.
+# makes it, a target of this folder makes it before <target> is built: the
+# rule then runs once, although the targets of several calls (and the one
+# of a folder above) name it. The rest is done at the end of the target's
+# <folder>.
 function(_hexinit_find_array_input target given_input output include_folder route folder caller)
   set(call "hexinit_add_array(${target}), called in ${caller}")
   _hexinit_find_input("${call}" "${given_input}" input)
-  set(arguments ${target} "${input}" "${output}" "${include_folder}" ${route} "${caller}")
-  if(folder STREQUAL CMAKE_CURRENT_SOURCE_DIR)
-    _hexinit_finish_array(${arguments})
-    return()
-  endif()
   get_source_file_property(made "${input}" GENERATED)
   if(made)
     string(MD5 key "${input}")
@@ -75,6 +72,11 @@ function(_hexinit_find_array_input target given_input output include_folder rout
       add_custom_target(${input_target} DEPENDS "${input}")
     endif()
     add_dependencies(${target} ${input_target})
+  endif()
+  set(arguments ${target} "${input}" "${output}" "${include_folder}" ${route} "${caller}")
+  if(folder STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+    _hexinit_finish_array(${arguments})
+    return()
   endif()
   cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [==[${folder}]==] CALL _hexinit_finish_array
     [==[${target}]==] [==[${input}]==] [==[${output}]==] [==[${include_folder}]==] ${route} [==[${caller}]==])")
