@@ -34,6 +34,7 @@
 # The call is completed at the end of the calling folder, once the target's
 # sources, and any rule that makes INPUT, are known.
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/HexinitArrayArguments.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitDeclaredArrayRoutes.cmake)
 
 function(hexinit_add_declared_array target)
@@ -51,7 +52,7 @@ function(hexinit_add_declared_array target)
       message(FATAL_ERROR "${call}: no ${required}; " ${usage})
     endif()
   endforeach()
-  _hexinit_declared_target("${call}" ${target} real_target)
+  _hexinit_array_target("${call}" ${target} real_target)
   _hexinit_check_declared_name("${call}" ${real_target} "${arg_NAME}")
   _hexinit_declared_defaults("${call}" "${arg_NAME}")
   _hexinit_check_declared_header("${call}" ${real_target} "${arg_HEADER}")
@@ -70,24 +71,6 @@ function(hexinit_add_declared_array target)
     [==[${real_target}]==] [==[${arg_NAME}]==] [==[${input}]==] [==[${arg_HEADER}]==] ${nul}
     [==[${arg_ELEMENT_TYPE}]==] ${arg_ALIGNMENT} [==[${arg_SECTION}]==] ${arg_ROUTE}
     [==[${CMAKE_CURRENT_LIST_FILE}]==])")
-endfunction()
-
-# Sets <real> to <target>, or the target it is an alias of, and fails unless
-# it is one that objects can be added to.
-function(_hexinit_declared_target call target real)
-  if(NOT TARGET ${target})
-    message(FATAL_ERROR "${call}: there is no target \"${target}\"")
-  endif()
-  get_target_property(aliased ${target} ALIASED_TARGET)
-  if(aliased)
-    set(target ${aliased})
-  endif()
-  get_target_property(type ${target} TYPE)
-  get_target_property(imported ${target} IMPORTED)
-  if(imported OR NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
-    message(FATAL_ERROR "${call}: ${target} is an imported or ${type} target, which cannot hold an array")
-  endif()
-  set(${real} ${target} PARENT_SCOPE)
 endfunction()
 
 # Fails unless <name> is a C identifier, and neither it nor <name>_size is a

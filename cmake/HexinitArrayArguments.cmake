@@ -50,9 +50,8 @@ function(_hexinit_check_path_argument call keyword path)
 endfunction()
 
 # Sets <array_target> to <target>, or to the target it is an ALIAS of, and
-# fails unless it is a target that this build compiles.
-function(_hexinit_array_target target array_target)
-  set(call "hexinit_add_array(${target})")
+# fails, naming <call>, unless it is a target that this build compiles.
+function(_hexinit_array_target call target array_target)
   if(NOT TARGET ${target})
     message(FATAL_ERROR "${call}: there is no target \"${target}\"; make it with add_executable or "
       "add_library before this call")

@@ -348,7 +348,7 @@ set(refusals
   "section=${call}SECTION \"my section\" is not a section name"
   "missing_input=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: the INPUT .+/one_bite.bin does not exist"
   "no_target=hexinit_add_declared_array\\(declared_nothing\\): there is no target \"declared_nothing\""
-  "interface_target=hexinit_add_declared_array\\(declared_interface\\): declared_interface is an imported or INTERFACE_LIBRARY target")
+  "interface_target=hexinit_add_declared_array\\(declared_interface\\): declared_interface is a target of type INTERFACE_LIBRARY, which compiles nothing")
 
 function(step_refusals)
   foreach(entry IN LISTS refusals)
