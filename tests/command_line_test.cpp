@@ -129,7 +129,7 @@ TEST_F(command_line, created_output_has_the_usual_permissions)
 // Help wins wherever it stands, even among too many arguments; too many
 // arguments without it fail with status 1. Either way the usage text names
 // the program as it was started, and no named file is read, created or
-// changed.
+// changed. The name it was started by is not looked at for help.
 TEST_F(command_line, prints_usage_for_help_and_for_too_many_arguments)
 {
     write_file("in.bin", sample);
@@ -158,6 +158,12 @@ TEST_F(command_line, prints_usage_for_help_and_for_too_many_arguments)
         EXPECT_SAME_TEXT(read_file("existing.txt"), "keep") << shown;
         EXPECT_FALSE(fs::exists("new.txt")) << shown;
     }
+    // The name the program was started by is no option.
+    run_options named_like_help;
+    named_like_help.arguments = {"-h", "in.bin"};
+    const run_result converted = run_program(program(), named_like_help);
+    EXPECT_EQ(converted.status, 0);
+    EXPECT_SAME_TEXT(converted.output, model_text(sample));
 }
 
 // Each failure gives status 2 and one line on standard error, naming the
