@@ -20,6 +20,8 @@
 //   HEXINIT_FAIL_RENAME=1        renaming or linking a file (rename, renameat2,
 //                                linkat) fails with EXDEV, as across file
 //                                systems; the files stay as they were
+//   HEXINIT_FAIL_REPLACE=1       renaming a file (rename, renameat2) fails with
+//                                EXDEV, while linking one still works
 //   HEXINIT_FAIL_EXCLUSIVE_OPEN=1  creating a file with O_EXCL, or one without a
 //                                name (O_TMPFILE), fails with EACCES, as in a
 //                                folder that cannot be written
@@ -227,13 +229,15 @@ extern "C" int fstat64(int fd, struct stat64* status) noexcept
 extern "C" int rename(const char* from, const char* to) noexcept
 {
     static auto* const real_rename = real<int(const char*, const char*)>("rename");
-    return fails("HEXINIT_FAIL_RENAME", EXDEV) ? -1 : real_rename(from, to);
+    return fails("HEXINIT_FAIL_RENAME", EXDEV) || fails("HEXINIT_FAIL_REPLACE", EXDEV) ? -1 : real_rename(from, to);
 }
 
 extern "C" int renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned flags) noexcept
 {
     static auto* const real_renameat2 = real<int(int, const char*, int, const char*, unsigned)>("renameat2");
-    return fails("HEXINIT_FAIL_RENAME", EXDEV) ? -1 : real_renameat2(from_folder, from, to_folder, to, flags);
+    return fails("HEXINIT_FAIL_RENAME", EXDEV) || fails("HEXINIT_FAIL_REPLACE", EXDEV)
+               ? -1
+               : real_renameat2(from_folder, from, to_folder, to, flags);
 }
 
 // Giving a file without a name its name is the rename of a new output.

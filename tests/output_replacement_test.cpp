@@ -119,10 +119,30 @@ const char* name_of(written way)
     return way == written::unnamed ? "without a name" : way == written::named ? "named" : "in place";
 }
 
+// Replacing an output takes two steps where the new file has no name: it is
+// linked in beside the output, then put in its place. A failure of the
+// second leaves the old output, and removes the name given in the first.
+TEST_F(injected_failure, a_failed_replacing_leaves_no_new_file_beside_the_output)
+{
+    const std::string bytes = bytes_counting_by_13(100);
+    write_file("in.bin", bytes);
+    for (const written way : {written::unnamed, written::named}) {
+        write_file("out.txt", old_output);
+        std::vector<std::string> settings = settings_for(way);
+        settings.push_back("HEXINIT_FAIL_REPLACE=1");
+        const run_result result = run_failing(settings, {"in.bin", "out.txt"});
+        EXPECT_EQ(result.status, 2) << name_of(way);
+        EXPECT_EQ(result.errors, "hexinit: out.txt: Invalid cross-device link\n") << name_of(way);
+        EXPECT_SAME_TEXT(read_file("out.txt"), old_output) << name_of(way);
+        EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt"})) << name_of(way);
+    }
+}
+
 // A run stopped part-way, as a build stopped with Ctrl-C is, by any signal
 // that ends a program: the old output stays, with nothing beside it; one
 // written in place is left empty, not half a list. A signal that the program
-// was started with ignored stays ignored. SIGKILL cannot be caught: a file
+// was started with ignored stays ignored, as do those that end no program
+// (SIGWINCH, SIGCHLD, SIGURG): the run carries on to the end. SIGKILL cannot be caught: a file
 // without a name is all that leaves nothing then. The input is a FIFO, on
 // which the program waits once it has written the text of what it was sent.
 TEST_F(injected_failure, a_stopped_run_leaves_the_old_output_whole)
@@ -152,8 +172,14 @@ TEST_F(injected_failure, a_stopped_run_leaves_the_old_output_whole)
         {SIGINT, written::in_place, "out.txt", false},
         {SIGTERM, written::in_place, long_name, false},
         {SIGQUIT, written::in_place, "out.txt", false},
+        // Signals whose own action ends no program: a resized terminal or an
+        // ended child must not stop a conversion.
+        {SIGWINCH, written::named, "out.txt", false},
+        {SIGCHLD, written::named, "out.txt", false},
+        {SIGURG, written::named, "out.txt", false},
     };
     for (const auto& c : cases) {
+        const bool carries_on = c.ignored || c.signal == SIGWINCH || c.signal == SIGCHLD || c.signal == SIGURG;
         const std::string context = std::string(strsignal(c.signal)) + (c.ignored ? ", ignored, " : ", ") +
                                     name_of(c.way) + ", " + c.output.substr(0, 10);
         fs::remove(c.output);
@@ -190,12 +216,12 @@ TEST_F(injected_failure, a_stopped_run_leaves_the_old_output_whole)
         // Past the read, to the writing of the text.
         usleep(20000);
         running.send_signal(c.signal);
-        if (c.ignored)
+        if (carries_on)
             usleep(100000);
         close(writer);
         const run_result result = running.wait();
-        EXPECT_EQ(result.signal, c.ignored ? 0 : c.signal) << context;
-        const std::string left = c.ignored ? model_text(bytes) : c.way == written::in_place ? "" : old_output;
+        EXPECT_EQ(result.signal, carries_on ? 0 : c.signal) << context;
+        const std::string left = carries_on ? model_text(bytes) : c.way == written::in_place ? "" : old_output;
         EXPECT_SAME_TEXT(read_file(c.output), left) << context;
         EXPECT_EQ(names_in("."), (std::set<std::string>{"in.fifo", c.output})) << context;
         fs::remove(c.output);
@@ -330,13 +356,15 @@ TEST_F(injected_failure, a_whole_run_replaces_the_output_keeping_its_permissions
 }
 
 // A new output may be read and written by all, less what the umask takes
-// away, however it is made: without a name, or named where the system has
-// no O_TMPFILE or no /proc to name such a file by.
+// away, however it is made: without a name, named where the system has no
+// O_TMPFILE or no /proc to name such a file by, or in place where no file
+// can be made beside it.
 TEST_F(injected_failure, a_new_output_has_the_permissions_of_a_new_file)
 {
     write_file("in.bin", bytes_counting_by_13(100));
     for (const std::vector<std::string>& settings :
-         std::vector<std::vector<std::string>>{{}, {"HEXINIT_NO_TMPFILE=1"}, {"HEXINIT_NO_PROC=1"}}) {
+         std::vector<std::vector<std::string>>{
+             {}, {"HEXINIT_NO_TMPFILE=1"}, {"HEXINIT_NO_PROC=1"}, {"HEXINIT_FAIL_EXCLUSIVE_OPEN=1"}}) {
         for (const mode_t mask : {022, 002}) {
             const std::string context = testing::PrintToString(settings) + ", umask " + std::to_string(mask);
             const mode_t previous_umask = umask(mask);
