@@ -8,6 +8,8 @@ set(refusal_alignment_three NAME a INPUT ${one} ALIGNMENT 3)
 set(refusal_alignment_zero NAME a INPUT ${one} ALIGNMENT 0)
 set(refusal_alignment_word NAME a INPUT ${one} ALIGNMENT page)
 set(refusal_alignment_too_large NAME a INPUT ${one} ALIGNMENT 536870912)
+# The largest alignment taken, which is no mistake.
+set(refusal_alignment_largest NAME a INPUT ${one} ALIGNMENT 268435456)
 set(refusal_element_type NAME a INPUT ${one} ELEMENT_TYPE int)
 set(refusal_route NAME a INPUT ${one} ROUTE SIDEWAYS)
 set(refusal_embed_not_taken NAME a INPUT ${one} ROUTE EMBED)
