@@ -353,6 +353,7 @@ set(refusals
   "size_named_before=${call}NAME \"b\" defines b_size, which declared_static already has"
   "header_taken=${call}HEADER \"every_byte.h\" is already written for another array of declared_static"
   "header_outside=${call}HEADER \"../a.h\" is not a relative path inside the include folder"
+  "header_absolute=${call}HEADER \".+/a.h\" is not a relative path inside the include folder"
   "section=${call}SECTION \"my section\" is not a section name"
   "missing_input=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: the INPUT .+/one_bite.bin does not exist"
   "no_target=hexinit_add_declared_array\\(declared_nothing\\): there is no target \"declared_nothing\""
