@@ -107,14 +107,16 @@ endfunction()
 # The EMBED route: <output>, written now, embeds a copy of <input> made
 # beside it at build time. The copy has a name that the .inc can spell
 # whatever the folders are called, and it is made at build time, as <input>
-# may be made then too.
+# may be made then too. Neither route's rule makes <input> its
+# MAIN_DEPENDENCY: that would take the place of its compilation, where
+# <input> is a source that a target compiles.
 function(_hexinit_add_embedded_array call target input output shown_output)
   set(copy "${output}.bin")
   get_filename_component(copy_name "${copy}" NAME)
   add_custom_command(
     OUTPUT "${copy}"
     COMMAND "${CMAKE_COMMAND}" -E copy "${input}" "${copy}"
-    MAIN_DEPENDENCY "${input}"
+    DEPENDS "${input}"
     COMMENT "Copying ${input} to ${shown_output}.bin for #embed"
     VERBATIM)
   _hexinit_write_embedding_where_asked("${call}" "${output}" "${copy_name}")
@@ -154,8 +156,7 @@ function(_hexinit_add_listed_array target input output shown_output)
     OUTPUT "${output}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${output_folder}"
     COMMAND "${program}" "${input}" "${output}"
-    MAIN_DEPENDENCY "${input}"
-    DEPENDS "${program}"
+    DEPENDS "${input}" "${program}"
     COMMENT "Converting ${input} to ${shown_output}"
     VERBATIM)
   target_sources(${target} PRIVATE "${output}")

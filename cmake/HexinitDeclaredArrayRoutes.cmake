@@ -157,8 +157,7 @@ function(_hexinit_define_by_list definition language folder name input header nu
     OUTPUT "${list}" "${size_header}"
     COMMAND "${CMAKE_COMMAND}" "-DPROGRAM=${run}" "-DINPUT=${input}" "-DLIST=${list}"
             "-DSIZE_HEADER=${size_header}" -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/list_at_build.cmake"
-    MAIN_DEPENDENCY "${input}"
-    DEPENDS "${program}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/list_at_build.cmake"
+    DEPENDS "${input}" "${program}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/list_at_build.cmake"
     COMMENT "Listing ${input} as ${shown}"
     VERBATIM)
   target_sources(${definition} PRIVATE "${list}" "${size_header}")

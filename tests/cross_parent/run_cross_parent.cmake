@@ -1,7 +1,8 @@
 # Builds the C project of this folder against hexinit with a C compiler of
 # its own, and checks that each array holds exactly its file:
 #   cmake -DSTEP=<step> -DKIND=aarch64|bare_metal|mingw|native|multi_config
-#         -DC_COMPILER=<cc> -DHEXINIT=package|package_in_root|subdirectory|nested|found|named
+#         -DC_COMPILER=<cc>
+#         -DHEXINIT=package|package_in_root|package_of_target|subdirectory|nested|found|named
 #         -DEXPECTED_ROUTE=LIST|EMBED
 #         -DSOURCE=<hexinit source> -DBUILD=<hexinit build> -DWORK=<scratch folder>
 #         [-DEMULATOR=<qemu-aarch64>] -P run_cross_parent.cmake
@@ -10,7 +11,9 @@
 # only; native sets the compiler as CC, and nothing else; multi_config does
 # so too, with Ninja Multi-Config. HEXINIT says where the project's hexinit
 # comes from: an installed package, named by hexinit_DIR (package) or found
-# in a root that the toolchain file adds (package_in_root), or hexinit's
+# in a root that the toolchain file adds (package_in_root), or named by
+# hexinit_DIR but saying it was built for the target, so that the one found
+# on the build machine lists instead (package_of_target), or hexinit's
 # source folder added as a subdirectory (subdirectory), which in a cross
 # build runs one built for the build machine in a build of its own (nested),
 # found on the build machine (found: the toolchain file finds programs in
@@ -120,6 +123,7 @@ function(check_announcements log program)
       set(subdirectory "built once, in Release, in a build of its own, for every configuration")
     endif()
     set(found "found on the build machine")
+    set(package_of_target ${found})
     set(named "named by HEXINIT_EXECUTABLE")
     set(expected_how ${${HEXINIT}})
   endif()
@@ -184,8 +188,19 @@ function(step_build)
   endif()
   file(COPY ${SOURCE}/tests/roundtrip/data DESTINATION ${WORK})
   file(RENAME ${WORK}/data ${data})
-  if(HEXINIT MATCHES "^(package|package_in_root|found)$")
+  if(HEXINIT MATCHES "^(package|package_in_root|found|package_of_target)$")
     run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/prefix)
+  endif()
+  if(HEXINIT STREQUAL "package_of_target")
+    # A package that says it was built for the target machine, whose program
+    # the build cannot run: the one on the build machine lists instead.
+    set(config ${WORK}/prefix/lib/cmake/hexinit/hexinitConfig.cmake)
+    file(READ ${config} text)
+    string(REGEX REPLACE "HEXINIT_BUILT_FOR \"[^\"]*\"" "HEXINIT_BUILT_FOR \"Linux-aarch64\"" changed "${text}")
+    if(changed STREQUAL text)
+      message(FATAL_ERROR "${config} does not say what the package was built for")
+    endif()
+    file(WRITE ${config} "${changed}")
   endif()
   if(HEXINIT STREQUAL "nested")
     # A copy that can be changed, of what the nested build reads.
@@ -300,7 +315,7 @@ else()
     list(APPEND options -DCROSS_PARENT_PROGRAM=ON)
   endif()
 endif()
-if(HEXINIT STREQUAL "package")
+if(HEXINIT MATCHES "^package(_of_target)?$")
   list(APPEND options -DCMAKE_BUILD_TYPE=Release -Dhexinit_DIR=${WORK}/prefix/lib/cmake/hexinit)
 elseif(HEXINIT STREQUAL "package_in_root")
   list(APPEND options -DCMAKE_BUILD_TYPE=Release)
@@ -319,6 +334,8 @@ if(HEXINIT STREQUAL "nested")
       LDFLAGS=-Wl,-m,aarch64linux CMAKE_TOOLCHAIN_FILE=${toolchain})
   endif()
 elseif(HEXINIT STREQUAL "found")
+  list(APPEND options -DCMAKE_PROGRAM_PATH=${WORK}/prefix/bin)
+elseif(HEXINIT STREQUAL "package_of_target")
   list(APPEND options -DCMAKE_PROGRAM_PATH=${WORK}/prefix/bin)
 elseif(HEXINIT STREQUAL "named")
   list(APPEND options -DHEXINIT_EXECUTABLE=${BUILD}/hexinit)

@@ -174,6 +174,14 @@ function(check_objects)
   endif()
   check_section(every_byte ${prefix}every_byte every_byte.bin 00)
   definition_object(every_byte object)
+  # Each is read-only data, which no write can change.
+  execute_process(COMMAND ${objdump} -h "${object}" OUTPUT_VARIABLE sections COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "$" "[$]" section_prefix "${prefix}")
+  foreach(section every_byte every_byte_size)
+    if(NOT sections MATCHES "${section_prefix}${section} [^\n]*\n[^\n]*READONLY")
+      message(FATAL_ERROR "${prefix}${section} of ${object} is not read-only:\n${sections}")
+    endif()
+  endforeach()
   read_section("${object}" ${prefix}every_byte_size size)
   set(expected 0001000000000000)
   if(KIND STREQUAL "bare_metal")
@@ -345,6 +353,7 @@ set(refusals
   "size_named_before=${call}NAME \"b\" defines b_size, which declared_static already has"
   "header_taken=${call}HEADER \"every_byte.h\" is already written for another array of declared_static"
   "header_outside=${call}HEADER \"../a.h\" is not a relative path inside the include folder"
+  "header_absolute=${call}HEADER \".+/a.h\" is not a relative path inside the include folder"
   "section=${call}SECTION \"my section\" is not a section name"
   "missing_input=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: the INPUT .+/one_bite.bin does not exist"
   "no_target=hexinit_add_declared_array\\(declared_nothing\\): there is no target \"declared_nothing\""
@@ -360,6 +369,11 @@ function(step_refusals)
       message(FATAL_ERROR "the mistake ${refusal} was not refused as \"${pattern}\":\n${log}")
     endif()
   endforeach()
+  # The largest alignment, beside the refused ones, is taken.
+  configure(log result -DDECLARED_REFUSAL=alignment_largest)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "ALIGNMENT 268435456 was refused:\n${log}")
+  endif()
 endfunction()
 
 set(generator "Unix Makefiles")

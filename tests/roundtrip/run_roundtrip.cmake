@@ -33,8 +33,9 @@ function(run_programs)
   set(programs roundtrip_c roundtrip_cpp roundtrip_cpp17 same_name/roundtrip_same_name
                same_name/roundtrip_sign_conversion)
   if(IS_DIRECTORY ${project}/strict)
-    list(APPEND programs strict/strict_linked_library strict/strict_generator_expression strict/strict_warning
-                         strict/strict_source_options strict/strict_release_flags)
+    list(APPEND programs strict/strict_linked_library strict/strict_library_passed_on
+                         strict/strict_generator_expression strict/strict_warning strict/strict_source_options
+                         strict/strict_source_flags strict/strict_release_flags)
   endif()
   foreach(program IN LISTS programs)
     run(${project}/${program})
@@ -195,6 +196,20 @@ function(step_build)
       message(FATAL_ERROR "the parent's ${file} is compiled without its own settings: ${command}")
     endif()
   endforeach()
+  # Nor is its program linked with the parent's link options or flags,
+  # which the rule that links it (Make's or Ninja's) would name.
+  set(link_rule ${project}/hexinit/CMakeFiles/hexinit.dir/link.txt)
+  if(EXISTS ${link_rule})
+    file(READ ${link_rule} link)
+  else()
+    file(READ ${project}/build.ninja rules)
+    string(REGEX MATCH "\nbuild hexinit/hexinit: [^\n]*\n(  [^\n]*\n)*" link "${rules}")
+  endif()
+  if(NOT link MATCHES "main[.]cpp[.]o")
+    message(FATAL_ERROR "the rule that links hexinit's program was not found")
+  elseif(link MATCHES "roundtrip_parent_link")
+    message(FATAL_ERROR "hexinit's program is linked with the parent's link settings: ${link}")
+  endif()
   run(${CMAKE_COMMAND} --install ${project} --prefix ${WORK}/parent-prefix)
   file(GLOB_RECURSE installed RELATIVE ${WORK}/parent-prefix ${WORK}/parent-prefix/*)
   list(SORT installed)
@@ -220,6 +235,16 @@ function(step_changed_input)
     message(FATAL_ERROR "c/one_byte.inc, which embeds, was written again")
   endif()
   run_programs()
+  # Configured again with nothing changed, the project has nothing to build:
+  # no .inc is written again, and nothing that includes one is compiled.
+  configure(${project} log result ${compilers} ${project_options})
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the project could not be configured again:\n${log}")
+  endif()
+  build_project(${project} again)
+  if(again MATCHES "Building|Linking|Converting|Copying")
+    message(FATAL_ERROR "a build after configuring again with nothing changed did something:\n${again}")
+  endif()
 endfunction()
 
 # A hexinit newer than the lists converts them all again.
@@ -249,6 +274,7 @@ set(refused_calls
   one_output_two_targets "hexinit_add_array[(]app2[)]: OUTPUT .+/data.inc is already the OUTPUT of hexinit_add_array[(]app[)]: give each array an OUTPUT of its own"
   output_is_input "hexinit_add_array[(]app[)]: OUTPUT .+/one_byte.bin names the INPUT"
   output_is_input_by_embed "hexinit_add_array[(]app[)]: OUTPUT .+/one_byte.bin names the INPUT"
+  output_is_relative_input "hexinit_add_array[(]app[)]: OUTPUT made.inc names the INPUT"
   embed_copy_is_input "hexinit_add_array[(]app[)]: OUTPUT .+/one_byte names the INPUT, or the copy of it that EMBED makes"
   input_folder "hexinit_add_array[(]app[)]: INPUT .+ is a folder: give a file"
   output_folder_not_made "hexinit_add_array[(]app[)]: the folder of OUTPUT .+/one_byte.bin/data.inc cannot be made"

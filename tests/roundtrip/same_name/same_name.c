@@ -9,10 +9,15 @@ static const unsigned char thirteen_bytes[] =
 static const unsigned char every_byte[] =
 #include EVERY_BYTE_INC
 ;
+#ifdef OWN_SOURCE
+static const unsigned char own_source[] =
+#include "own_source.inc"
+;
+#endif
 
 static int matches_file(const char* path, const unsigned char* array, size_t size)
 {
-    unsigned char bytes[257];
+    unsigned char bytes[8192];
     FILE* file = fopen(path, "rb");
     if (file == NULL)
         return 0;
@@ -27,7 +32,10 @@ static int matches_file(const char* path, const unsigned char* array, size_t siz
 
 int main(void)
 {
-    const int same = matches_file(DATA_FOLDER "/thirteen_bytes.bin", thirteen_bytes, sizeof thirteen_bytes)
+    int same = matches_file(DATA_FOLDER "/thirteen_bytes.bin", thirteen_bytes, sizeof thirteen_bytes)
         & matches_file(DATA_FOLDER "/every_byte.bin", every_byte, sizeof every_byte);
+#ifdef OWN_SOURCE
+    same &= matches_file(OWN_SOURCE, own_source, sizeof own_source);
+#endif
     return same ? 0 : 1;
 }

@@ -1,0 +1,2 @@
+/* The same program, from a source with compile flags of its own. */
+#include "strict.c"
