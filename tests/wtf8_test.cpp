@@ -55,6 +55,7 @@ TEST(wtf8, reads_each_byte_of_what_is_not_wtf8_as_a_replacement_character)
         {"\xf0\x8f\xbf\xbf", one + one + one + one},           // too long an encoding of U+FFFF
         {"\xf4\x90\x80\x80", one + one + one + one},           // past U+10FFFF
         {"\xf8\x88\x80\x80\x80", one + one + one + one + one},  // no lead byte of five
+        {"\xf8\x90\x80\x80", one + one + one + one},           // F8 leads nothing, though its bits make U+10000
         {"\xff", one},
     };
     for (const auto& c : cases)

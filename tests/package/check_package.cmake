@@ -2,7 +2,8 @@
 #
 #   cmake -DBUILD=<build folder> | -DSOURCE=<source folder> -DGENERATOR=<g> -DCXX_COMPILER=<c++>
 #         -DWORK=<scratch folder> -DLINKING=static|runtime|dynamic
-#         -DLINTIAN=<lintian> -DDPKG_DEB=<dpkg-deb> -DREADELF=<readelf> -P check_package.cmake
+#         -DLINTIAN=<lintian> -DDPKG_DEB=<dpkg-deb> -DREADELF=<readelf> -DLICENSE=<LICENSE>
+#         -P check_package.cmake
 #
 # With SOURCE, the source is first built in WORK as LINKING asks: dynamic is
 # the build of a distribution that wants no static program
@@ -85,6 +86,28 @@ endif()
 if(EXISTS ${WORK}/contents/usr/share/doc/hexinit/LICENSE)
   message(FATAL_ERROR "the package holds usr/share/doc/hexinit/LICENSE beside its copyright file")
 endif()
+# The copyright file's licence is LICENSE's, whole: its field goes on in lines
+# that start with a space, and its empty lines are written " .", since a line
+# of nothing but blanks is not allowed in a field (dpkg and lintian may read
+# it as the field's end).
+file(READ ${WORK}/contents/usr/share/doc/hexinit/copyright copyright)
+if(NOT copyright MATCHES "\nLicense: Expat\n(.*[^\n])\n*$")
+  message(FATAL_ERROR "usr/share/doc/hexinit/copyright has no Expat licence field:\n${copyright}")
+endif()
+set(field "${CMAKE_MATCH_1}")
+if(field MATCHES "(^|\n)([^ ]|[ \t]*(\n|$))")
+  message(FATAL_ERROR "usr/share/doc/hexinit/copyright ends its licence field early:\n${copyright}")
+endif()
+string(REPLACE "\n .\n" "\n\n" licence "${field}")
+string(REPLACE "\n " "\n" licence "\n${licence}")
+string(STRIP "${licence}" licence)
+file(READ ${LICENSE} expected)
+string(REGEX REPLACE "^.*\n\n(Permission is hereby granted)" "\\1" expected "${expected}")
+string(STRIP "${expected}" expected)
+if(NOT licence STREQUAL expected)
+  message(FATAL_ERROR "usr/share/doc/hexinit/copyright holds another licence than LICENSE:\n${copyright}")
+endif()
+
 # The compilers' version notes are left out of a distribution's programs.
 run(${READELF} --section-headers ${program})
 if(output MATCHES "[.]comment")

@@ -1,0 +1,38 @@
+# Packages a hexinit build as .tar.gz with SOURCE_DATE_EPOCH set, as a
+# distribution that dates its packages itself sets it, and fails unless
+# every file in the archive has that date rather than the changelog's.
+#
+#   cmake -DBUILD=<build folder> -DWORK=<scratch folder> -P check_given_date.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    string(REPLACE ";" " " command "${ARGN}")
+    message(FATAL_ERROR "${command} failed (${result}):\n${output}")
+  endif()
+endfunction()
+
+# 2001-09-09 01:46:40 UTC: a time of day, not a midnight, and years before
+# any entry of the changelog.
+set(given_epoch 1000000000)
+set(given_time "2001-09-09 01:46:40")
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/contents)
+run(${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${given_epoch} ${CMAKE_CPACK_COMMAND} -G TGZ -B ${WORK}/packages
+    WORKING_DIRECTORY ${BUILD})
+file(GLOB package ${WORK}/packages/*.tar.gz)
+if(NOT package)
+  message(FATAL_ERROR "cpack made no .tar.gz in ${WORK}/packages")
+endif()
+run(${CMAKE_COMMAND} -E tar xf ${package} WORKING_DIRECTORY ${WORK}/contents)
+file(GLOB_RECURSE files ${WORK}/contents/*)
+foreach(file ${files})
+  file(TIMESTAMP ${file} time "%Y-%m-%d %H:%M:%S" UTC)
+  if(NOT time STREQUAL given_time)
+    message(FATAL_ERROR "${package} dates ${file} ${time}, not ${given_time}, the SOURCE_DATE_EPOCH it was given")
+  endif()
+endforeach()
+message(STATUS "${package}: every file dated ${given_time}, as SOURCE_DATE_EPOCH asked")
