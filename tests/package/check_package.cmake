@@ -18,14 +18,7 @@
 # cpack runs under a umask that keeps everything from others, as a careful
 # packager's may: the folders in the package must still be readable by all.
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT result EQUAL 0)
-    string(REPLACE ";" " " command "${ARGN}")
-    message(FATAL_ERROR "${command} failed (${result}):\n${output}")
-  endif()
-  set(output "${output}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_or_fail.cmake)
 
 set(linking_options_dynamic -DHEXINIT_STATIC=OFF)
 set(linking_options_runtime -DHEXINIT_STATIC=ON -DHEXINIT_TOOLCHAIN_LINKS_STATICALLY=OFF)
