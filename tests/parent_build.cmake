@@ -9,8 +9,10 @@ function(run)
 endfunction()
 
 # Builds the project in <folder>, and sets <log> to what the build printed.
+# Four jobs at a time: Make would build one file at a time, Ninja one for
+# each processor, while the suite runs other builds beside this one.
 function(build_project folder log)
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${folder} OUTPUT_VARIABLE output ERROR_VARIABLE output
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${folder} --parallel 4 OUTPUT_VARIABLE output ERROR_VARIABLE output
     RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the build failed:\n${output}")

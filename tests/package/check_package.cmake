@@ -32,7 +32,7 @@ if(SOURCE)
   set(BUILD ${WORK}/build)
   run(${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
       -DCMAKE_BUILD_TYPE=Release ${linking_options_${LINKING}} -DHEXINIT_BUILD_TESTS=OFF -DHEXINIT_BUILD_BENCHMARKS=OFF)
-  run(${CMAKE_COMMAND} --build ${BUILD} --parallel 2)
+  run(${CMAKE_COMMAND} --build ${BUILD} --parallel 4)
 endif()
 
 execute_process(COMMAND sh -c "umask 077 && exec \"$0\" -G DEB -B \"$1\"" ${CMAKE_CPACK_COMMAND} ${WORK}/packages

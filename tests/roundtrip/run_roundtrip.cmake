@@ -347,12 +347,15 @@ function(step_mixed_compilers)
   endforeach()
 endfunction()
 
-# Configured afresh in its folder with compilers that have no #embed, the
+# Configured afresh in its folder with a C compiler that has no #embed, the
 # project lists what it embedded, although each .inc is newer than its input.
-# Those that were asked for by EMBED, and strict/, are left out then.
+# Those that were asked for by EMBED, and strict/, are left out then. The
+# C++ compiler stays: the C++ programs list with it already, and hexinit's
+# own sources, compiled with it as a subdirectory, need not be compiled
+# again, which would make every list anew whatever the route.
 function(step_reconfigured_without_embed)
   configure(${project} log result --fresh -DCMAKE_C_COMPILER=${NO_EMBED_C_COMPILER}
-            -DCMAKE_CXX_COMPILER=${NO_EMBED_CXX_COMPILER} ${project_options} -DROUNDTRIP_EMBED=OFF)
+            ${compilers_but_c} ${project_options} -DROUNDTRIP_EMBED=OFF)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the project could not be configured again with ${NO_EMBED_C_COMPILER}:\n${log}")
   endif()
@@ -384,10 +387,12 @@ if(ninja AND MODE STREQUAL "subdirectory")
   set(generator Ninja)
 endif()
 set(compilers "")
+set(compilers_but_c "")
 if(C_COMPILER)
   list(APPEND compilers -DCMAKE_C_COMPILER=${C_COMPILER})
 endif()
 if(CXX_COMPILER)
   list(APPEND compilers -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+  list(APPEND compilers_but_c -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
 endif()
 cmake_language(CALL step_${STEP})
