@@ -250,6 +250,9 @@ function(_hexinit_compile_probe language forms configuration options standard ex
     list(APPEND asked ${language}_EXTENSIONS ${extensions})
   endif()
   set(CMAKE_TRY_COMPILE_CONFIGURATION ${configuration})
+  # The compiler alone takes #embed or not: nothing is linked, which saves
+  # a link for every probe of a configuration.
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
   set(shown "every form of array")
   if(forms STREQUAL "ARRAY")
     set(shown "a plain array")
