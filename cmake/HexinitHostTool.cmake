@@ -107,10 +107,13 @@ function(_hexinit_build_for_build_machine program build_target)
   # those of build folders inside the source folder, which come and go.
   file(GLOB_RECURSE sources "${source}/cmake/*" "${source}/src/*")
   list(APPEND sources "${source}/CMakeLists.txt")
+  # A job for each processor: Make hands none of its job slots to a command,
+  # and its nested build would compile one file at a time.
+  cmake_host_system_information(RESULT processors QUERY NUMBER_OF_LOGICAL_CORES)
   add_custom_command(
     OUTPUT "${folder}/up-to-date.stamp"
     BYPRODUCTS "${folder}/bin/hexinit${suffix}"
-    COMMAND "${CMAKE_COMMAND}" --build "${folder}" --config Release --target hexinit
+    COMMAND "${CMAKE_COMMAND}" --build "${folder}" --config Release --target hexinit --parallel ${processors}
     COMMAND "${CMAKE_COMMAND}" -E touch "${folder}/up-to-date.stamp"
     DEPENDS ${sources}
     COMMENT "Building hexinit for the build machine"
