@@ -1,34 +1,54 @@
-# Packages a hexinit build, then a clean build of the same source made in
+# Packages a hexinit build, and a clean build of the same source made in
 # WORK, and fails unless each package of the one is the same bytes as the
 # other's, and so is the program as the builds linked it (an install that
 # does not strip it, as cpack does, holds it so), and the files in the
 # archives are dated with the changelog's newest entry, at midnight UTC.
+# Two steps, each a test: the clean build, which needs nothing of BUILD, and
+# then the comparison, which packages BUILD.
 #
-#   cmake -DBUILD=<build folder> -DSOURCE=<source folder> -DGENERATOR=<g>
-#         -DPROGRAM=<the program's file name> [-DCXX_COMPILER=<c++>]
-#         [-DTOOLCHAIN=<toolchain file>] -DWORK=<scratch folder> -P check_reproducible.cmake
+#   cmake -DSTEP=clean_build -DSOURCE=<source folder> -DGENERATOR=<g>
+#         [-DCXX_COMPILER=<c++>] [-DTOOLCHAIN=<toolchain file>] -DWORK=<scratch folder>
+#         -P check_reproducible.cmake
+#   cmake -DSTEP=compare -DBUILD=<build folder> -DSOURCE=<source folder>
+#         -DPROGRAM=<the program's file name> -DWORK=<scratch folder> -P check_reproducible.cmake
 #
-# The second build is made after the first is packaged, so that the two are
-# packaged seconds apart: a date taken from the clock shows as a difference.
+# BUILD is packaged seconds after the clean build was, so that a date taken
+# from the clock shows as a difference.
 
 cmake_minimum_required(VERSION 3.25)
 
 include(${CMAKE_CURRENT_LIST_DIR}/run_or_fail.cmake)
 
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-run(${CMAKE_CPACK_COMMAND} -B ${WORK}/first WORKING_DIRECTORY ${BUILD})
+if(STEP STREQUAL "clean_build")
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${WORK})
+  set(options -DCMAKE_BUILD_TYPE=Release -DHEXINIT_BUILD_TESTS=OFF -DHEXINIT_BUILD_BENCHMARKS=OFF)
+  if(CXX_COMPILER)
+    list(APPEND options -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+  endif()
+  if(TOOLCHAIN)
+    list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+  endif()
+  run(${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/build -G ${GENERATOR} ${options})
+  run(${CMAKE_COMMAND} --build ${WORK}/build --parallel 4)
+  run(${CMAKE_CPACK_COMMAND} -B ${WORK}/second WORKING_DIRECTORY ${WORK}/build)
+  string(TIMESTAMP packaged "%s")
+  file(WRITE ${WORK}/packaged_at "${packaged}")
+  return()
+elseif(NOT STEP STREQUAL "compare")
+  message(FATAL_ERROR "STEP is clean_build or compare, not \"${STEP}\"")
+endif()
 
-set(options -DCMAKE_BUILD_TYPE=Release -DHEXINIT_BUILD_TESTS=OFF -DHEXINIT_BUILD_BENCHMARKS=OFF)
-if(CXX_COMPILER)
-  list(APPEND options -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+# Three seconds at least after the clean build's packages: a .zip dates its
+# files to two seconds.
+file(READ ${WORK}/packaged_at packaged)
+string(TIMESTAMP now "%s")
+math(EXPR wait "3 - (${now} - ${packaged})")
+if(wait GREATER 0)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep ${wait})
 endif()
-if(TOOLCHAIN)
-  list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
-endif()
-run(${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/build -G ${GENERATOR} ${options})
-run(${CMAKE_COMMAND} --build ${WORK}/build --parallel 4)
-run(${CMAKE_CPACK_COMMAND} -B ${WORK}/second WORKING_DIRECTORY ${WORK}/build)
+file(REMOVE_RECURSE ${WORK}/first ${WORK}/contents)
+run(${CMAKE_CPACK_COMMAND} -B ${WORK}/first WORKING_DIRECTORY ${BUILD})
 
 file(GLOB packages RELATIVE ${WORK}/first ${WORK}/first/*.deb ${WORK}/first/*.tar.gz ${WORK}/first/*.zip)
 if(NOT packages)
