@@ -29,6 +29,11 @@
 //                                with EOPNOTSUPP, as on a file system without it
 //   HEXINIT_NO_PROC=1            access() to anything under /proc fails with
 //                                ENOENT, as where /proc is not mounted
+//   HEXINIT_DISCARD_OUTPUT_BEFORE=N  the first N bytes written to standard
+//                                output are taken but not written, as by a
+//                                reader that only counts them, so that a test
+//                                can follow text of many gigabytes at the
+//                                program's own speed; the rest is written
 //   HEXINIT_SAME_INODE=N         fstat reports inode N for every regular file,
 //                                and a device of its own for each descriptor,
 //                                as files on different file systems can share
@@ -138,6 +143,19 @@ long bytes_read = 0;
 long bytes_written = 0;
 bool written_to[1024] = {};
 
+// Of a write of `size` bytes to standard output, the bytes to take without
+// writing them while HEXINIT_DISCARD_OUTPUT_BEFORE asks for it.
+size_t discarded_part(int fd, size_t size)
+{
+    static const long discard = limit_from("HEXINIT_DISCARD_OUTPUT_BEFORE");
+    static long discarded = 0;
+    if (fd != STDOUT_FILENO || discarded >= discard)
+        return 0;
+    const size_t part = static_cast<long>(size) < discard - discarded ? size : static_cast<size_t>(discard - discarded);
+    discarded += static_cast<long>(part);
+    return part;
+}
+
 } // namespace
 
 extern "C" ssize_t read(int fd, void* buffer, size_t size)
@@ -160,6 +178,13 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t size)
     static const bool take_nothing = limit_from("HEXINIT_WRITES_TAKE_NOTHING") > 0;
     if (fd == STDERR_FILENO)
         return real_write(fd, buffer, size);
+    const size_t discarded = discarded_part(fd, size);
+    if (discarded == size)
+        return static_cast<ssize_t>(size);
+    if (discarded > 0) {
+        const ssize_t put = real_write(fd, static_cast<const char*>(buffer) + discarded, size - discarded);
+        return static_cast<ssize_t>(discarded) + (put > 0 ? put : 0);
+    }
     if (!within_limit(limit, bytes_written, size, ENOSPC) || interrupted())
         return -1;
     if (take_nothing)

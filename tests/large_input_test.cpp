@@ -32,23 +32,19 @@ TEST(large_input, converts_past_four_gibibytes)
               static_cast<ssize_t>(tail.size()));
     close(fd);
 
+    // The program's text goes to a pipe, but its first gigabytes are
+    // counted and dropped on their way, by the fault library: a pipe would
+    // take half a minute to carry them all. The last megabyte is read.
+    const std::uint64_t expected_total = text_size(size);
+    const std::uint64_t dropped = expected_total - (1 << 20);
     run_options options;
     options.arguments = {"hexinit", input.path()};
-    running_program running(HEXINIT_EXECUTABLE, options);
+    options.environment = {"LD_PRELOAD=" FAULT_INJECTION_LIBRARY,
+                           "HEXINIT_DISCARD_OUTPUT_BEFORE=" + std::to_string(dropped),
+                           "ASAN_OPTIONS=verify_asan_link_order=0:halt_on_error=1:abort_on_error=1"};
+    running_program running(PRELOADABLE_EXECUTABLE, options);
     running.close_input();
-    fcntl(running.output(), F_SETPIPE_SZ, 1 << 20);
-    // Most of the text goes to the null device by splice, which copies
-    // nothing; the last few kilobytes are read and kept.
-    const std::uint64_t expected_total = text_size(size);
-    const int null_device = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    std::uint64_t total = 0;
-    while (total + (1 << 20) + 4096 < expected_total) {
-        const ssize_t moved = splice(running.output(), nullptr, null_device, nullptr, 1 << 20, SPLICE_F_MOVE);
-        if (moved <= 0)
-            break;
-        total += static_cast<std::uint64_t>(moved);
-    }
-    close(null_device);
+    std::uint64_t total = dropped;
     std::string last;
     std::string buffer(1 << 16, '\0');
     for (;;) {
