@@ -1,9 +1,9 @@
 #ifndef HEXINIT_PLAIN_LINE_ENCODER_H
 #define HEXINIT_PLAIN_LINE_ENCODER_H
 
-// The text of each byte's element as the encoders copy it, and the plain
-// line encoder, which every processor runs and the x86 kernels finish each
-// call with. Each encoder is a template for each line end.
+// The text of each byte's element, and the plain line encoder, which every
+// processor runs and the x86 kernels finish each call with. Each encoder is
+// a template for each line end.
 
 #include "line_encoders.h"
 
@@ -14,15 +14,15 @@
 
 inline constexpr char hex_digits[] = "0123456789abcdef";
 
-// Each byte value's element "0xHH" and the separator ", " after it, padded
-// to eight characters, so that an element is written with one eight-byte copy.
-using element_text = std::array<char, 8>;
+// Each byte value's element "0xHH" and the separator ", " after it: what
+// put_element copies, and the punctuation of the x86 kernels' layouts.
+using element_text = std::array<char, 6>;
 
 constexpr std::array<element_text, 256> make_element_texts()
 {
     std::array<element_text, 256> texts{};
     for (std::size_t value = 0; value < 256; ++value)
-        texts[value] = {'0', 'x', hex_digits[value >> 4], hex_digits[value & 15], ',', ' ', 0, 0};
+        texts[value] = {'0', 'x', hex_digits[value >> 4], hex_digits[value & 15], ',', ' '};
     return texts;
 }
 
@@ -86,8 +86,9 @@ inline void put_word(char* text, std::uint64_t word)
     std::memcpy(text, &word, 8);
 }
 
-// Two words stored together: GCC and Clang make this one 16-byte store where
-// the processor has them (x86-64 always does), which halves the stores.
+// Two words stored together: GCC makes this one 16-byte store on x86-64,
+// whose SSE2 registers are always there, which halves the stores; other
+// compilers may store the two words one by one, with the same text.
 struct word_pair {
     std::uint64_t first;
     std::uint64_t second;
