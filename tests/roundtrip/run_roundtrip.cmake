@@ -10,7 +10,8 @@
 #   build                       configures, builds and runs the project in WORK
 #   changed_input               after build: a changed input is made again, alone
 #   rebuilt_hexinit             after build, as a subdirectory: a newer hexinit lists again
-#   reconfigured_without_embed  after build: configured afresh without #embed, it lists
+#   reconfigured_without_embed  builds the project in WORK, then configures it afresh
+#                               without #embed: it lists
 #   refused_calls, mixed_compilers  configure projects of their own in WORK
 # In installed mode, BUILD is installed into WORK/prefix first. The project
 # is built with make in installed mode and with Ninja, where there is one, as
@@ -155,7 +156,9 @@ function(prepare_work)
   endif()
 endfunction()
 
-function(step_build)
+# Configures and builds the project in WORK afresh, and checks the routes
+# announced and the files they wrote.
+function(build_afresh)
   prepare_work()
   configure(${project} log result ${compilers} ${project_options} -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
   message("${log}")
@@ -165,6 +168,10 @@ function(step_build)
   announced_routes("${log}" "${EXPECTED_C_ROUTE}" "${EXPECTED_CXX_ROUTE}" routes)
   build_project(${project} build_log)
   check_routes("${routes}")
+endfunction()
+
+function(step_build)
+  build_afresh()
   run_programs()
   if(NOT MODE STREQUAL "subdirectory")
     return()
@@ -347,13 +354,15 @@ function(step_mixed_compilers)
   endforeach()
 endfunction()
 
-# Configured afresh in its folder with a C compiler that has no #embed, the
-# project lists what it embedded, although each .inc is newer than its input.
+# Built in a folder of its own, then configured afresh there with a C
+# compiler that has no #embed, the project lists what it embedded, although
+# each .inc is newer than its input.
 # Those that were asked for by EMBED, and strict/, are left out then. The
 # C++ compiler stays: the C++ programs list with it already, and hexinit's
 # own sources, compiled with it as a subdirectory, need not be compiled
 # again, which would make every list anew whatever the route.
 function(step_reconfigured_without_embed)
+  build_afresh()
   configure(${project} log result --fresh -DCMAKE_C_COMPILER=${NO_EMBED_C_COMPILER}
             ${compilers_but_c} ${project_options} -DROUNDTRIP_EMBED=OFF)
   if(NOT result EQUAL 0)
