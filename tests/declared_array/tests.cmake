@@ -93,3 +93,9 @@ declared_array_scenario(bare_metal.nested_list KIND bare_metal MODE subdirectory
   C ${HEXINIT_ARM_NONE_EABI_GCC} STEPS build)
 declared_array_scenario(mingw.auto KIND mingw MODE installed ROUTE AUTO EXPECT INCBIN
   C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build)
+# Wine's start and the nested build make these single steps as long as two.
+foreach(test declared_array.mingw.auto.build declared_array.bare_metal.nested_list.build)
+  if(TEST ${test})
+    hexinit_chain_cost(${test} 2)
+  endif()
+endforeach()
