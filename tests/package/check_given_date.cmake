@@ -6,7 +6,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-include(${CMAKE_CURRENT_LIST_DIR}/run_or_fail.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/archive_dates.cmake)
 
 # 2001-09-09 01:46:40 UTC: a time of day, not a midnight, and years before
 # any entry of the changelog.
@@ -14,19 +14,12 @@ set(given_epoch 1000000000)
 set(given_time "2001-09-09 01:46:40")
 
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/contents)
+file(MAKE_DIRECTORY ${WORK})
 run(${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${given_epoch} ${CMAKE_CPACK_COMMAND} -G TGZ -B ${WORK}/packages
     WORKING_DIRECTORY ${BUILD})
 file(GLOB package ${WORK}/packages/*.tar.gz)
 if(NOT package)
   message(FATAL_ERROR "cpack made no .tar.gz in ${WORK}/packages")
 endif()
-run(${CMAKE_COMMAND} -E tar xf ${package} WORKING_DIRECTORY ${WORK}/contents)
-file(GLOB_RECURSE files ${WORK}/contents/*)
-foreach(file ${files})
-  file(TIMESTAMP ${file} time "%Y-%m-%d %H:%M:%S" UTC)
-  if(NOT time STREQUAL given_time)
-    message(FATAL_ERROR "${package} dates ${file} ${time}, not ${given_time}, the SOURCE_DATE_EPOCH it was given")
-  endif()
-endforeach()
+check_archive_dates(${package} ${WORK}/contents "${given_time}" "the SOURCE_DATE_EPOCH it was given")
 message(STATUS "${package}: every file dated ${given_time}, as SOURCE_DATE_EPOCH asked")

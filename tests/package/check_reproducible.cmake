@@ -17,7 +17,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-include(${CMAKE_CURRENT_LIST_DIR}/run_or_fail.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/archive_dates.cmake)
 
 if(STEP STREQUAL "clean_build")
   file(REMOVE_RECURSE ${WORK})
@@ -71,16 +71,8 @@ file(STRINGS ${SOURCE}/CHANGELOG.md newest REGEX "^## [^ ]+ \\(.*\\)$" LIMIT_COU
 string(REGEX REPLACE "^.*\\((.*)\\)$" "\\1 00:00:00" release_time "${newest}")
 foreach(package ${packages})
   if(package MATCHES "[.](tar[.]gz|zip)$")
-    set(contents ${WORK}/contents/${package})
-    file(MAKE_DIRECTORY ${contents})
-    run(${CMAKE_COMMAND} -E tar xf ${WORK}/first/${package} WORKING_DIRECTORY ${contents})
-    file(GLOB_RECURSE files ${contents}/*)
-    foreach(file ${files})
-      file(TIMESTAMP ${file} time "%Y-%m-%d %H:%M:%S" UTC)
-      if(NOT time STREQUAL release_time)
-        message(FATAL_ERROR "${package} dates ${file} ${time}, not ${release_time}, the changelog's newest entry")
-      endif()
-    endforeach()
+    check_archive_dates(${WORK}/first/${package} ${WORK}/contents/${package} "${release_time}"
+      "the changelog's newest entry")
   endif()
 endforeach()
 message(STATUS "the same bytes from two builds, dated ${release_time}: ${packages}")
