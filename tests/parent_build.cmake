@@ -19,3 +19,13 @@ function(build_project folder log)
   endif()
   set(${log} "${output}" PARENT_SCOPE)
 endfunction()
+
+# Builds the project in <folder> once more, with nothing changed since its
+# last build or configure, and fails if what the build printed matches
+# <pattern>, the words of a build that did something.
+function(build_nothing folder pattern)
+  build_project(${folder} log)
+  if(log MATCHES "${pattern}")
+    message(FATAL_ERROR "a build with nothing changed did something:\n${log}")
+  endif()
+endfunction()

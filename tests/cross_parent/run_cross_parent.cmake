@@ -217,10 +217,7 @@ function(step_build)
   check_arrays("${configuration}")
 
   # Nothing changed, the build does nothing, and says nothing of hexinit.
-  build_project(${project} build_log)
-  if(build_log MATCHES "hexinit for the build machine|Converting|Copying|Building|Linking")
-    message(FATAL_ERROR "a build with nothing changed did something:\n${build_log}")
-  endif()
+  build_nothing(${project} "hexinit for the build machine|Converting|Copying|Building|Linking")
   # This build's hexinit is not built where no list runs it.
   file(GLOB_RECURSE built LIST_DIRECTORIES false ${project}/hexinit/*)
   list(FILTER built INCLUDE REGEX "/hexinit(.exe)?$")

@@ -263,10 +263,7 @@ function(step_changed_input)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the project could not be configured again:\n${log}")
   endif()
-  build_project(${project} again)
-  if(again MATCHES "Building|Linking|Listing")
-    message(FATAL_ERROR "a build after configuring again with nothing changed did something:\n${again}")
-  endif()
+  build_nothing(${project} "Building|Linking|Listing")
 endfunction()
 
 # The .incbin source of an array with its 0, as written for this build,
