@@ -31,7 +31,7 @@ static int compare_parent_arrays(const char* folder)
         {"one_byte.bin", placed, placed_size, 0, 1},
         {"thirteen_bytes.bin", made, made_size, 0, 1},
         {"thirteen_bytes.bin", odd_path, odd_path_size, 0, 1},
-        {"thirteen_bytes.bin", two_aligned, two_aligned_size, 0, 2},
+        {"jpeg_start.bin", two_aligned, two_aligned_size, 0, 2},
         {"jpeg_start.bin", text, text_size, 1, 1},
         {"jpeg_start.bin", bytes, bytes_size, 0, 1},
 #ifdef DECLARED_SHARED

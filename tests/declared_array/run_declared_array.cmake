@@ -22,9 +22,9 @@
 #                  the mistake
 #   installed_library  after build: the libraries installed and exported,
 #                  used through find_package by the project in consumer/
-#   warning_probe  after build, with gcc: configured again with C flags that
-#                  warn about the .incbin source, with -Werror, AUTO still
-#                  takes INCBIN
+#   warning_probe  after build, with gcc and AUTO: configured again with C
+#                  flags that warn about the .incbin source, with -Werror,
+#                  AUTO still takes INCBIN
 #   m32            after build, natively: a 32-bit program, by its own -m32,
 #                  gets its array, where a 32-bit C library is installed
 # KIND aarch64 (run under EMULATOR), mingw (run under EMULATOR, wine) and
@@ -225,7 +225,7 @@ function(check_objects)
     endforeach()
   endif()
   # The object library's array asks for an alignment of 2, which a byte
-  # array of 13 does not have by itself. (Nothing links it on the board.)
+  # array of 4 does not have by itself. (Nothing links it on the board.)
   if(KIND STREQUAL "bare_metal")
     return()
   endif()
@@ -441,7 +441,7 @@ endfunction()
 # (The compiler's own checks, which are cached, would fail with them.)
 function(step_warning_probe)
   configure(log result "-DCMAKE_C_FLAGS=-Wtraditional -Werror" -UHEXINIT_C_COMPILER_INCBINS)
-  if(NOT result EQUAL 0 OR NOT log MATCHES "hexinit_add_declared_array: declared_static: every_byte: INCBIN")
+  if(NOT result EQUAL 0 OR NOT log MATCHES "hexinit_add_declared_array: declared_static: every_byte: INCBIN [(]AUTO:")
     message(FATAL_ERROR "C flags that warn about the .incbin source stopped INCBIN:\n${log}")
   endif()
   configure(log result -UHEXINIT_C_COMPILER_INCBINS)

@@ -63,13 +63,13 @@ set(gcc C ${HEXINIT_GCC_12} CXX ${HEXINIT_GXX_12})
 set(clang19 C ${HEXINIT_CLANG_19} CXX ${HEXINIT_CLANGXX_19})
 declared_array_scenario(gcc.auto KIND native MODE installed ROUTE AUTO EXPECT INCBIN ${gcc}
   C_FLAGS "${declared_strict} -flto -fPIC" CXX_FLAGS "${declared_strict} -fno-exceptions -flto"
-  OPTIONS -DDECLARED_UNITY=ON STEPS build changed_input refusals)
+  OPTIONS -DDECLARED_UNITY=ON STEPS build changed_input warning_probe refusals)
 declared_array_scenario(gcc.list KIND native MODE installed ROUTE LIST EXPECT LIST ${gcc} GENERATOR Ninja
   C_FLAGS "${declared_strict} -flto" CXX_FLAGS "${declared_strict} -fno-exceptions"
   STEPS build changed_input installed_library)
 # ISO C99, whose trigraphs the .incbin source's path must escape.
 declared_array_scenario(gcc.incbin KIND native MODE installed ROUTE INCBIN EXPECT INCBIN ${gcc}
-  GENERATOR Ninja C_FLAGS "-std=c99" STEPS build installed_library warning_probe m32)
+  GENERATOR Ninja C_FLAGS "-std=c99" STEPS build installed_library m32)
 declared_array_scenario(gcc.subdirectory KIND native MODE subdirectory ROUTE AUTO EXPECT INCBIN ${gcc}
   GENERATOR "Ninja Multi-Config" STEPS build changed_input)
 declared_array_scenario(gcc.subdirectory_list KIND native MODE subdirectory ROUTE LIST EXPECT LIST ${gcc}
