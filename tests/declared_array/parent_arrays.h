@@ -11,6 +11,7 @@
 #include "empty.h"
 #include "every_byte.h"
 #include "made.h"
+#include "made_again.h"
 #include "odd_path.h"
 #include "placed.h"
 #include "static_library.h"
@@ -30,6 +31,7 @@ static int compare_parent_arrays(const char* folder)
         {"thirteen_bytes.bin", aligned, aligned_size, 0, 64},
         {"one_byte.bin", placed, placed_size, 0, 1},
         {"thirteen_bytes.bin", made, made_size, 0, 1},
+        {"thirteen_bytes.bin", made_again, made_again_size, 0, 1},
         {"thirteen_bytes.bin", odd_path, odd_path_size, 0, 1},
         {"jpeg_start.bin", two_aligned, two_aligned_size, 0, 2},
         {"jpeg_start.bin", text, text_size, 1, 1},
