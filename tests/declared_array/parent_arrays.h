@@ -20,6 +20,9 @@
 #include "shared_jpeg.h"
 #include "shared_library.h"
 #endif
+#ifdef DECLARED_SHARED_LIST
+#include "shared_listed.h"
+#endif
 
 /* 0 when every array holds its file's bytes, with the 0 and the alignment
    it was declared with, and the libraries see what they use. */
@@ -38,6 +41,9 @@ static int compare_parent_arrays(const char* folder)
         {"jpeg_start.bin", bytes, bytes_size, 0, 1},
 #ifdef DECLARED_SHARED
         {"jpeg_start.bin", shared_jpeg, shared_jpeg_size, 0, 1},
+#endif
+#ifdef DECLARED_SHARED_LIST
+        {"every_byte.bin", shared_listed, shared_listed_size, 0, 1},
 #endif
     };
     if (static_library_bytes() != aligned_size + every_byte_size)

@@ -4,7 +4,7 @@
 # parent flags, unity builds, Make, Ninja and Ninja Multi-Config, the
 # libraries installed for another project, a 32-bit program, and cross
 # builds for aarch64 Linux (run under qemu), Windows (MinGW, its DLL run
-# under Wine) and a Thumb board (read back with objcopy, and a hard-float
+# under Wine, by INCBIN and LIST) and a Thumb board (read back with objcopy, and a hard-float
 # firmware linked). A compiler that is not installed skips its tests.
 find_program(HEXINIT_GCC_12 gcc-12)
 find_program(HEXINIT_GXX_12 g++-12)
@@ -95,14 +95,12 @@ endforeach()
 # A cross build's list by the hexinit that the build makes for the build machine.
 declared_array_scenario(bare_metal.nested_list KIND bare_metal MODE subdirectory ROUTE LIST EXPECT LIST
   C ${HEXINIT_ARM_NONE_EABI_GCC} STEPS build)
+# The DLL exports an array by LIST too, as a compiler writes the export,
+# which MSVC's would too.
 declared_array_scenario(mingw.auto KIND mingw MODE installed ROUTE AUTO EXPECT INCBIN
-  C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build)
-# The DLL's exports as a compiler writes them, which MSVC's would too.
-declared_array_scenario(mingw.list KIND mingw MODE installed ROUTE LIST EXPECT LIST
-  C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build)
+  C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} OPTIONS -DDECLARED_SHARED_LIST=ON STEPS build)
 # Wine's start and the nested build make these single steps as long as two.
-foreach(test declared_array.mingw.auto.build declared_array.mingw.list.build
-             declared_array.bare_metal.nested_list.build)
+foreach(test declared_array.mingw.auto.build declared_array.bare_metal.nested_list.build)
   if(TEST ${test})
     hexinit_chain_cost(${test} 2)
   endif()
