@@ -251,6 +251,7 @@ endfunction()
 # arrays whatever its visibility: dllexport in its own build on Windows and
 # dllimport in its consumers', whose declaration of a DLL's data needs it;
 # default visibility elsewhere. Any other target declares them plainly.
+# The first call for a shared target gives its own build <building>.
 function(_hexinit_declared_linkage target macro building text)
   string(MAKE_C_IDENTIFIER "${target}" id)
   set(linkage_macro HEXINIT_LINKAGE_${id})
@@ -265,7 +266,9 @@ function(_hexinit_declared_linkage target macro building text)
     endif()
     file(READ "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/linkage.h.in" template)
   else()
-    set(template "#ifndef @linkage_macro@\n#define @linkage_macro@\n#endif\n")
+    set(template "/* @target@ is not a shared library: its arrays need no marking. */\n"
+      "#ifndef @linkage_macro@\n#define @linkage_macro@\n#endif\n")
+    string(CONCAT template ${template})
   endif()
   string(CONFIGURE "${template}" configured @ONLY)
   set(${macro} ${linkage_macro} PARENT_SCOPE)
