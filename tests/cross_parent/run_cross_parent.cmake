@@ -5,13 +5,15 @@
 #         -DHEXINIT=package|package_in_root|package_of_target|subdirectory|nested|found|named
 #         -DEXPECTED_ROUTE=LIST|EMBED
 #         -DSOURCE=<hexinit source> -DBUILD=<hexinit build> -DWORK=<scratch folder>
-#         [-DEMULATOR=<qemu-aarch64>] -P run_cross_parent.cmake
+#         [-DEMULATOR=<qemu-aarch64>] [-DOBJCOPY=<arm-none-eabi-objcopy>] -P run_cross_parent.cmake
 # KIND aarch64, bare_metal, bare_metal_clang19 and mingw cross-compile, with
 # a toolchain file written here that sets no emulator and finds packages in
 # the target's root only; bare_metal_clang19 is a firmware toolchain of
 # clang 19 for arm-none-eabi that skips CMake's check of the compiler, which
 # would link a program, where bare_metal has CMake's checks build static
-# libraries: the probe of #embed must not link either. native sets the
+# libraries: the probe of #embed must not link either. Its objects are read
+# back with OBJCOPY, the ARM toolchain's, which such a project pairs with
+# clang where LLVM's own is not installed. native sets the
 # compiler as CC, and nothing else; multi_config does so too, with Ninja
 # Multi-Config, and gives the parent's cache flags of each configuration for
 # C++ that hexinit's own sources must not take. HEXINIT says where the project's hexinit
@@ -51,8 +53,9 @@ foreach(variable STEP KIND HEXINIT EXPECTED_ROUTE SOURCE BUILD WORK)
   endif()
 endforeach()
 find_program(ninja NAMES ninja ninja-build)
-if(NOT C_COMPILER OR (KIND STREQUAL "aarch64" AND NOT EMULATOR) OR (KIND STREQUAL "multi_config" AND NOT ninja))
-  message("hexinit test skipped: the ${KIND} compiler, its emulator or its generator is not installed")
+if(NOT C_COMPILER OR (KIND STREQUAL "aarch64" AND NOT EMULATOR) OR (KIND STREQUAL "multi_config" AND NOT ninja)
+   OR (KIND STREQUAL "bare_metal_clang19" AND NOT OBJCOPY))
+  message("hexinit test skipped: the ${KIND} compiler, its emulator, its objcopy or its generator is not installed")
   return()
 endif()
 
@@ -360,6 +363,9 @@ if(KIND MATCHES "^(native|multi_config)$")
   endif()
 else()
   list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${toolchain})
+  if(KIND STREQUAL "bare_metal_clang19")
+    list(APPEND options -DCMAKE_OBJCOPY=${OBJCOPY})
+  endif()
   if(KIND STREQUAL "aarch64")
     list(APPEND options -DCROSS_PARENT_PROGRAM=ON)
   endif()
