@@ -364,6 +364,8 @@ function(step_refused_calls)
   endforeach()
 endfunction()
 
+# Fails unless each call of taken_calls, configured alone, is taken and
+# announces the route its pattern says.
 function(check_taken_calls)
   list(LENGTH taken_calls length)
   math(EXPR last "${length} - 1")
