@@ -21,12 +21,14 @@
 #                  with a message that names the function, the target and
 #                  the mistake
 #   installed_library  after build: the libraries installed and exported,
-#                  used through find_package by the project in consumer/
+#                  used through find_package by the project in consumer/,
+#                  which a second build leaves alone
 #   warning_probe  after build, with gcc and AUTO: configured again with C
 #                  flags that warn about the .incbin source, with -Werror,
 #                  AUTO still takes INCBIN
 #   m32            after build, natively: a 32-bit program, by its own -m32,
-#                  gets its array, where a 32-bit C library is installed
+#                  gets its array, where a 32-bit C library is installed; a
+#                  second build does nothing
 # KIND aarch64 (run under EMULATOR), mingw (run under EMULATOR, wine) and
 # bare_metal (Thumb, the libraries and a hard-float firmware, which is
 # linked, read back with objcopy)
@@ -448,6 +450,7 @@ function(step_installed_library)
   run(${CMAKE_COMMAND} -S ${SOURCE}/tests/declared_array/consumer -B ${consumer} ${options})
   build_project(${consumer} log)
   run(${consumer}/declared_consumer ${data})
+  build_nothing(${consumer} "Building|Linking")
   execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/declared_array/consumer -B ${consumer}
     -DCONSUMER_SAME_NAME=ON OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE result)
   string(REGEX REPLACE "\n *" " " message "${log}")
@@ -485,6 +488,7 @@ function(step_m32)
   build_project(${project} log)
   file(GLOB_RECURSE program "${project}/declared_check_m32" "${project}/*/declared_check_m32")
   run(${program} ${data})
+  build_nothing(${project} "Building|Linking|Listing")
   configure(log result -DDECLARED_M32=OFF)
 endfunction()
 
