@@ -176,6 +176,8 @@ std::optional<coff_machine> coff_machine_named(const std::string& name)
 // tables has to wait for them.
 std::optional<coff_object> coff_object_around(const coff_array& array, std::uint64_t size)
 {
+    if (size > UINT32_MAX)
+        return std::nullopt;
     const bool x86 = array.machine == coff_machine::x86;
     const std::string prefix = x86 ? "_" : "";
     const std::uint32_t size_width = x86 ? 4 : 8;
