@@ -2,7 +2,7 @@
 #                            [HEADER <name>.h] [NUL_TERMINATED]
 #                            [ELEMENT_TYPE unsigned char|char]
 #                            [ALIGNMENT <power of two>] [SECTION <name>]
-#                            [ROUTE AUTO|INCBIN|EMBED|LIST])
+#                            [ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST])
 #
 # Defines, in <target> and with C linkage, the array NAME holding the bytes
 # of INPUT and NAME_size, their number:
@@ -21,6 +21,10 @@
 #
 # ROUTE says how the bytes get into the object; AUTO, the default, takes the
 # first that the target's compiler can use:
+# - OBJECT: hexinit_coff writes the COFF object itself, copying the file
+#   through: Windows targets (x64, x86, ARM64), for MSVC's link.exe, lld-link
+#   and MinGW's ld alike; AUTO takes it for MSVC, which has neither. A DLL's
+#   object exports the array and its size.
 # - INCBIN: the assembler's .incbin, in a source compiled by the target's C
 #   (or, in a C++-only target, C++) compiler, GCC or Clang, for ELF and COFF
 #   objects; the Mach-O spelling (section and symbol prefix) is written but
@@ -36,11 +40,12 @@
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitArrayArguments.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitDeclaredArrayRoutes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/HexinitDeclaredArrayDll.cmake)
 
 function(hexinit_add_declared_array target)
   set(usage "usage: hexinit_add_declared_array(<target> NAME <c_identifier> INPUT <file> [HEADER <name>.h] "
     "[NUL_TERMINATED] [ELEMENT_TYPE unsigned char|char] [ALIGNMENT <power of two>] [SECTION <name>] "
-    "[ROUTE AUTO|INCBIN|EMBED|LIST])")
+    "[ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST])")
   cmake_parse_arguments(PARSE_ARGV 1 arg "NUL_TERMINATED" "NAME;INPUT;HEADER;ALIGNMENT;SECTION;ROUTE" "ELEMENT_TYPE")
   set(call "hexinit_add_declared_array(${target})")
   if(arg_UNPARSED_ARGUMENTS)
@@ -100,8 +105,8 @@ macro(_hexinit_declared_defaults call name)
   if(NOT DEFINED arg_ROUTE)
     set(arg_ROUTE AUTO)
   endif()
-  if(NOT arg_ROUTE MATCHES "^(AUTO|INCBIN|EMBED|LIST)$")
-    message(FATAL_ERROR "${call}: ROUTE is AUTO, INCBIN, EMBED or LIST, not \"${arg_ROUTE}\"")
+  if(NOT arg_ROUTE MATCHES "^(AUTO|OBJECT|INCBIN|EMBED|LIST)$")
+    message(FATAL_ERROR "${call}: ROUTE is AUTO, OBJECT, INCBIN, EMBED or LIST, not \"${arg_ROUTE}\"")
   endif()
   # "unsigned char" may come as one argument or two.
   list(JOIN arg_ELEMENT_TYPE " " arg_ELEMENT_TYPE)
@@ -115,6 +120,9 @@ macro(_hexinit_declared_defaults call name)
     set(arg_ALIGNMENT 1)
   endif()
   _hexinit_check_power_of_two("${call}" "${arg_ALIGNMENT}")
+  if(arg_ROUTE STREQUAL "OBJECT")
+    _hexinit_check_coff_alignment("${call}" ${arg_ALIGNMENT})
+  endif()
   if(DEFINED arg_SECTION AND NOT arg_SECTION MATCHES "^[A-Za-z0-9_.$,]+$")
     message(FATAL_ERROR "${call}: SECTION \"${arg_SECTION}\" is not a section name "
       "(letters, digits and _ . $ , only)")
@@ -162,17 +170,25 @@ function(_hexinit_add_declared_array_at_folder_end target name input header nul 
   endif()
   set(folder "${CMAKE_CURRENT_BINARY_DIR}/hexinit_declared/${target}")
   set(include_folder "${folder}/include")
+  _hexinit_dll_facts(${target} ${name})
   _hexinit_write_declared_header("${include_folder}/${header}" ${name} "${input}" ${nul} "${element_type}")
 
   set(definition ${target}.${name}.hexinit)
   _hexinit_declared_language("${call}" ${target} language)
   _hexinit_add_definition_library(${definition} ${language} "${include_folder}")
+  if(in_dll)
+    # The definition is the DLL's own, and sees its header as the DLL does.
+    target_compile_definitions(${definition} PRIVATE ${dll_symbol})
+  endif()
   set(reason "as asked")
   if(route STREQUAL "AUTO")
     _hexinit_choose_declared_route(${definition} ${language} route reason)
     set(reason "AUTO: ${reason}")
   else()
     _hexinit_check_declared_route("${call}" ${definition} ${route} ${language})
+  endif()
+  if(route STREQUAL "OBJECT")
+    _hexinit_check_coff_alignment("${call}" ${alignment})
   endif()
   if(route STREQUAL "EMBED")
     set(language C)
@@ -233,10 +249,11 @@ endfunction()
 # drop an unused array.
 function(_hexinit_quiet_options language options)
   set(found "")
-  if(CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang")
+  # clang-cl takes MSVC's options.
+  if(CMAKE_${language}_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC" OR CMAKE_${language}_COMPILER_ID STREQUAL "MSVC")
+    set(found /w /Gw)
+  elseif(CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang")
     set(found -w -fno-lto -fdata-sections)
-  elseif(CMAKE_${language}_COMPILER_ID STREQUAL "MSVC")
-    set(found /w)
   endif()
   set(${options} "${found}" PARENT_SCOPE)
 endfunction()
