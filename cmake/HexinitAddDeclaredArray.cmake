@@ -221,6 +221,13 @@ endfunction()
 # header: PUBLIC for a library, so that its consumers include it too.
 function(_hexinit_give_definition target definition include_folder)
   target_sources(${target} PRIVATE $<TARGET_OBJECTS:${definition}>)
+  # An object written whole (OBJECT's) is not among those that the library
+  # compiles: the target takes it itself, once the library has made it.
+  get_target_property(written ${definition} _HEXINIT_WRITTEN_OBJECT)
+  if(written)
+    target_sources(${target} PRIVATE "${written}")
+    add_dependencies(${target} ${definition})
+  endif()
   get_target_property(type ${target} TYPE)
   set(scope PUBLIC)
   if(type STREQUAL "EXECUTABLE")

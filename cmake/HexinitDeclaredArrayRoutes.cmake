@@ -150,7 +150,8 @@ function(_hexinit_define_by_embed definition language folder name input header n
 endfunction()
 
 # hexinit_coff writes the object at build time, and again whenever INPUT or
-# hexinit_coff changes: the object library holds it as an object of its own.
+# hexinit_coff changes: the object library makes it, and the target links
+# it (_hexinit_give_definition).
 function(_hexinit_define_by_object definition language folder name input header nul element_type alignment section)
   _hexinit_coff_machine("hexinit_add_declared_array" ${language} machine)
   set(options --machine ${machine} --name ${name} --alignment ${alignment})
@@ -178,7 +179,7 @@ function(_hexinit_define_by_object definition language folder name input header 
     VERBATIM)
   set_source_files_properties("${object}" PROPERTIES EXTERNAL_OBJECT ON GENERATED ON)
   target_sources(${definition} PRIVATE "${object}")
-  set_target_properties(${definition} PROPERTIES LINKER_LANGUAGE ${language})
+  set_target_properties(${definition} PROPERTIES LINKER_LANGUAGE ${language} _HEXINIT_WRITTEN_OBJECT "${object}")
   if(build_target)
     add_dependencies(${definition} ${build_target})
   endif()

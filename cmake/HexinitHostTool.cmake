@@ -16,7 +16,7 @@ endfunction()
 # Sets <program> to the hexinit_coff that OBJECT runs, and <build_target>
 # as _hexinit_list_program does.
 function(_hexinit_coff_program program build_target)
-  _hexinit_tool_program(hexinit_coff HEXINIT_COFF_EXECUTABLE "hexinit_add_declared_array: OBJECT" found made_by)
+  _hexinit_tool_program(hexinit_coff HEXINIT_COFF_EXECUTABLE "hexinit_add_declared_array (OBJECT)" found made_by)
   set(${program} "${found}" PARENT_SCOPE)
   set(${build_target} "${made_by}" PARENT_SCOPE)
 endfunction()

@@ -93,8 +93,35 @@ declared_array_scenario(bare_metal.nested_list KIND bare_metal MODE subdirectory
   C ${HEXINIT_ARM_NONE_EABI_GCC} STEPS build)
 declared_array_scenario(mingw.auto KIND mingw MODE installed ROUTE AUTO EXPECT INCBIN
   C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build)
+# The MSVC ABI, by clang-cl and lld-link without an SDK or a C runtime:
+# each route for 64-bit Windows, run under Wine, and OBJECT's objects for
+# 32-bit x86 and ARM64, read back and linked; MinGW's ld links OBJECT's
+# objects too.
+find_program(HEXINIT_CLANG_CL_19 clang-cl-19)
+foreach(route OBJECT INCBIN EMBED LIST)
+  string(TOLOWER ${route} suffix)
+  set(steps build)
+  if(route MATCHES "OBJECT|INCBIN")
+    set(steps build changed_input)
+  endif()
+  declared_array_scenario(msvc.${suffix} KIND msvc MODE installed ROUTE ${route} EXPECT ${route}
+    C ${HEXINIT_CLANG_CL_19} EMULATOR ${HEXINIT_WINE} GENERATOR Ninja STEPS ${steps})
+endforeach()
+declared_array_scenario(msvc.auto KIND msvc MODE installed ROUTE AUTO EXPECT INCBIN
+  C ${HEXINIT_CLANG_CL_19} EMULATOR ${HEXINIT_WINE} STEPS build)
+# hexinit_coff built for the build machine, in the nested build.
+declared_array_scenario(msvc.subdirectory_object KIND msvc MODE subdirectory ROUTE OBJECT EXPECT OBJECT
+  C ${HEXINIT_CLANG_CL_19} EMULATOR ${HEXINIT_WINE} GENERATOR Ninja STEPS build)
+foreach(machine x86 arm64)
+  declared_array_scenario(msvc_${machine}.object KIND msvc_${machine} MODE installed ROUTE OBJECT EXPECT OBJECT
+    C ${HEXINIT_CLANG_CL_19} GENERATOR Ninja STEPS build)
+endforeach()
+declared_array_scenario(mingw.object KIND mingw MODE installed ROUTE OBJECT EXPECT OBJECT
+  C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build changed_input)
+
 # Wine's start and the nested build make these single steps as long as two.
-foreach(test declared_array.mingw.auto.build declared_array.bare_metal.nested_list.build)
+foreach(test declared_array.mingw.auto.build declared_array.bare_metal.nested_list.build
+             declared_array.mingw.object.build declared_array.msvc.subdirectory_object.build)
   if(TEST ${test})
     hexinit_chain_cost(${test} 2)
   endif()
