@@ -2,8 +2,9 @@
 # run_declared_array.cmake, one step a test: with gcc 12 and clang 19
 # natively, each route asked for by name, strict and link-time optimised
 # parent flags, Make, Ninja and Ninja Multi-Config, and cross builds for
-# aarch64 Linux (run under qemu), Windows (MinGW, run under Wine) and a
-# Thumb board (read back with objcopy). A compiler that is not installed
+# aarch64 Linux (run under qemu), Windows (MinGW, run under Wine), a Thumb
+# board (read back with objcopy) and the MSVC ABI (clang-cl, run under
+# Wine, and read back with llvm-readobj). A compiler that is not installed
 # skips its tests.
 find_program(HEXINIT_GCC_12 gcc-12)
 find_program(HEXINIT_GXX_12 g++-12)
@@ -43,7 +44,13 @@ function(declared_array_scenario name)
               "-DCXX_FLAGS=${arg_CXX_FLAGS}" -DSOURCE=${PROJECT_SOURCE_DIR} -DBUILD=${PROJECT_BINARY_DIR}
               -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${scenario}
               -P ${CMAKE_CURRENT_LIST_DIR}/run_declared_array.cmake)
-    set_tests_properties(${scenario}.${step} PROPERTIES LABELS "roundtrip;declared_array" TIMEOUT 600
+    # The MSVC ABI's, and OBJECT's, have a label of their own, which CI
+    # runs again to see that none was skipped.
+    set(labels roundtrip declared_array)
+    if(arg_KIND MATCHES "^msvc" OR arg_ROUTE STREQUAL "OBJECT")
+      list(APPEND labels msvc)
+    endif()
+    set_tests_properties(${scenario}.${step} PROPERTIES LABELS "${labels}" TIMEOUT 600
       SKIP_REGULAR_EXPRESSION "hexinit test skipped: " RESOURCE_LOCK ${scenario} ${test_properties})
     if(after)
       set_tests_properties(${scenario}.${step} PROPERTIES DEPENDS ${after}
