@@ -430,8 +430,19 @@ function(check_coff_objects)
 
   if(runs_nothing)
     file(GLOB library "${project}/declared_static.lib")
-    run(${MSVC_LINKER} /dll /noentry /nodefaultlib /machine:${MSVC_LINK_MACHINE} /include:${prefix}every_byte
-      /include:${prefix}aligned /include:${prefix}placed_size "/out:${WORK}/linked.dll" ${library})
+    set(link ${MSVC_LINKER} /dll /noentry /nodefaultlib /machine:${MSVC_LINK_MACHINE} /include:${prefix}every_byte
+      /include:${prefix}aligned /include:${prefix}placed_size "/out:${WORK}/linked.dll")
+    run(${link} ${library})
+    # A second definition of an array is a link error, not a silent pick.
+    if(EXPECTED_ROUTE STREQUAL "OBJECT")
+      definition_object(every_byte object)
+      file(COPY_FILE ${object} ${WORK}/every_byte_again.obj)
+      execute_process(COMMAND ${link} ${object} ${WORK}/every_byte_again.obj OUTPUT_VARIABLE output ERROR_VARIABLE output
+        RESULT_VARIABLE result)
+      if(result EQUAL 0 OR NOT output MATCHES "duplicate symbol: ${prefix}every_byte")
+        message(FATAL_ERROR "a second every_byte was linked without a duplicate symbol error:\n${output}")
+      endif()
+    endif()
   endif()
 endfunction()
 
