@@ -256,9 +256,11 @@ endfunction()
 # drop an unused array.
 function(_hexinit_quiet_options language options)
   set(found "")
-  # clang-cl takes MSVC's options.
-  if(CMAKE_${language}_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC" OR CMAKE_${language}_COMPILER_ID STREQUAL "MSVC")
+  # clang-cl takes MSVC's options, and clang's -fno-lto.
+  if(CMAKE_${language}_COMPILER_ID STREQUAL "MSVC")
     set(found /w /Gw)
+  elseif(CMAKE_${language}_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+    set(found /w /Gw -fno-lto)
   elseif(CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang")
     set(found -w -fno-lto -fdata-sections)
   endif()
