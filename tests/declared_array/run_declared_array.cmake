@@ -373,6 +373,27 @@ function(check_coff_symbol object symbol section)
   endif()
 endfunction()
 
+# The definitions that clang-cl compiles by EMBED and LIST take MSVC's
+# spelling of their placement: the definitions of the aligned array and of
+# the array in a section of its own, as clang-cl preprocesses them, hold
+# __declspec(align), #pragma section and __declspec(allocate).
+function(check_msvc_placement)
+  set(folder "${project}/hexinit_declared/declared_static")
+  string(TOLOWER ${EXPECTED_ROUTE} route)
+  foreach(entry "aligned=__declspec(align(64))" "placed=__declspec(allocate(\".hexinit_placed\"))"
+                "placed=#pragma section(\".hexinit_placed\", read)")
+    string(REGEX REPLACE "=.*" "" name "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" spelling "${entry}")
+    # Paths that start with / would be clang-cl's options, but for -I and after --.
+    execute_process(COMMAND ${C_COMPILER} --target=${MSVC_TRIPLE} /E "-I${folder}/include" "-I${folder}"
+      -- "${folder}/${name}.${route}.c" OUTPUT_VARIABLE preprocessed ERROR_VARIABLE errors COMMAND_ERROR_IS_FATAL ANY)
+    string(FIND "${preprocessed}" "${spelling}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "clang-cl's definition of ${name} does not take MSVC's ${spelling}:\n${preprocessed}")
+    endif()
+  endforeach()
+endfunction()
+
 # Reads the arrays of the MSVC ABI's objects back with llvm-readobj, where
 # their sections are the route's own (OBJECT and INCBIN): the bytes with
 # their 0, the size as wide as size_t, read-only sections, the alignment,
@@ -380,7 +401,8 @@ endfunction()
 # in COMDAT sections. The libraries of the machines that run nothing here
 # are linked into a DLL by lld-link.
 function(check_coff_objects)
-  if(NOT EXPECTED_ROUTE MATCHES "^(OBJECT|INCBIN)$")
+  if(EXPECTED_ROUTE MATCHES "^(EMBED|LIST)$")
+    check_msvc_placement()
     return()
   endif()
   set(prefix "")

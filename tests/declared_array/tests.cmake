@@ -126,6 +126,12 @@ endforeach()
 declared_array_scenario(mingw.object KIND mingw MODE installed ROUTE OBJECT EXPECT OBJECT
   C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build changed_input)
 
+# AUTO's OBJECT for MSVC, and each Windows toolchain's COFF machine, which
+# need no compiler.
+add_test(NAME declared_array.coff_route_choices
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/coff_route_test.cmake)
+set_tests_properties(declared_array.coff_route_choices PROPERTIES LABELS "declared_array;msvc" TIMEOUT 60)
+
 # Wine's start and the nested build make these single steps as long as two.
 foreach(test declared_array.mingw.auto.build declared_array.bare_metal.nested_list.build
              declared_array.mingw.object.build declared_array.msvc.subdirectory_object.build)
