@@ -221,14 +221,19 @@ endfunction()
 # header: PUBLIC for a library, so that its consumers include it too.
 function(_hexinit_give_definition target definition include_folder)
   target_sources(${target} PRIVATE $<TARGET_OBJECTS:${definition}>)
+  get_target_property(type ${target} TYPE)
   # An object written whole (OBJECT's) is not among those that the library
-  # compiles: the target takes it itself, once the library has made it.
+  # compiles: the target takes it itself, once the library has made it; an
+  # object library, which passes on only what it compiles, passes it on to
+  # its consumers' links.
   get_target_property(written ${definition} _HEXINIT_WRITTEN_OBJECT)
-  if(written)
+  if(written AND type STREQUAL "OBJECT_LIBRARY")
+    target_link_libraries(${target} INTERFACE "${written}")
+    add_dependencies(${target} ${definition})
+  elseif(written)
     target_sources(${target} PRIVATE "${written}")
     add_dependencies(${target} ${definition})
   endif()
-  get_target_property(type ${target} TYPE)
   set(scope PUBLIC)
   if(type STREQUAL "EXECUTABLE")
     set(scope PRIVATE)
