@@ -111,9 +111,9 @@ TEST_F(coff_writer, reports_each_mistake_and_failure)
 // object would say one size and hold another, and is not made.
 TEST_F(coff_writer, refuses_a_file_that_is_not_the_size_it_said)
 {
-    const run_result result = run({"--machine", "x64", "--name", "a", "/proc/self/cmdline", "out.obj"});
+    const run_result result = run({"--machine", "x64", "--name", "a", "/proc/version", "out.obj"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.errors, "hexinit_coff: /proc/self/cmdline: changed while it was read\n");
+    EXPECT_EQ(result.errors, "hexinit_coff: /proc/version: changed while it was read\n");
     EXPECT_FALSE(fs::exists("out.obj"));
 }
 
