@@ -150,7 +150,7 @@ endfunction()
 # The LIST route: hexinit converts <input> into <output> at build time.
 function(_hexinit_add_listed_array target input output shown_output)
   _hexinit_remove_stale_embedding("${output}")
-  _hexinit_list_program(program build_target)
+  _hexinit_list_program(hexinit_add_array program build_target)
   get_filename_component(output_folder "${output}" DIRECTORY)
   add_custom_command(
     OUTPUT "${output}"

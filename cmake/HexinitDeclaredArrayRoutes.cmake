@@ -164,7 +164,7 @@ function(_hexinit_define_by_object definition language folder name input header 
   if(in_dll)
     list(APPEND options --export)
   endif()
-  _hexinit_coff_program(program build_target)
+  _hexinit_coff_program(hexinit_add_declared_array program build_target)
   set(run "${program}")
   if(TARGET "${program}")
     set(run "$<TARGET_FILE:${program}>")
@@ -222,7 +222,7 @@ function(_hexinit_define_by_list definition language folder name input header nu
   string(CONFIGURE "${template}" text @ONLY)
   _hexinit_write_definition(${definition} ${language} "${folder}/${name}.list" "${text}" source)
 
-  _hexinit_list_program(program build_target)
+  _hexinit_list_program(hexinit_add_declared_array program build_target)
   set(run "${program}")
   if(TARGET "${program}")
     set(run "$<TARGET_FILE:${program}>")

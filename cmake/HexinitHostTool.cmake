@@ -6,17 +6,18 @@
 include_guard(GLOBAL)
 
 # Sets <program> to the hexinit that LIST runs, and <build_target> to a
-# target that builds it before it is run, or to "".
-function(_hexinit_list_program program build_target)
-  _hexinit_tool_program(hexinit HEXINIT_EXECUTABLE "hexinit_add_array: LIST" found made_by)
+# target that builds it before it is run, or to "". <function>, the one
+# that asks, is named in the messages.
+function(_hexinit_list_program function program build_target)
+  _hexinit_tool_program(hexinit HEXINIT_EXECUTABLE ${function} "${function}: LIST" found made_by)
   set(${program} "${found}" PARENT_SCOPE)
   set(${build_target} "${made_by}" PARENT_SCOPE)
 endfunction()
 
 # Sets <program> to the hexinit_coff that OBJECT runs, and <build_target>
 # as _hexinit_list_program does.
-function(_hexinit_coff_program program build_target)
-  _hexinit_tool_program(hexinit_coff HEXINIT_COFF_EXECUTABLE "hexinit_add_declared_array (OBJECT)" found made_by)
+function(_hexinit_coff_program function program build_target)
+  _hexinit_tool_program(hexinit_coff HEXINIT_COFF_EXECUTABLE ${function} "${function} (OBJECT)" found made_by)
   set(${program} "${found}" PARENT_SCOPE)
   set(${build_target} "${made_by}" PARENT_SCOPE)
 endfunction()
@@ -28,9 +29,9 @@ endfunction()
 # and each would run the tool again, so there it is built once, in a build
 # of its own. A cross build cannot run a program built for its target, and
 # a bare-metal one cannot build hexinit at all: there the tool comes from
-# the build machine. <variable> names one by hand. The configure log names
-# the program once, after <user>.
-function(_hexinit_tool_program tool variable user program build_target)
+# the build machine. <variable> names one by hand. The messages name
+# <function>; the configure log names the program once, after <user>.
+function(_hexinit_tool_program tool variable function user program build_target)
   set(made_by "")
   set(imported OFF)
   if(TARGET hexinit::${tool})
@@ -45,16 +46,16 @@ function(_hexinit_tool_program tool variable user program build_target)
     set(found hexinit::${tool})
     set(how "the installed package's")
   elseif(CMAKE_CROSSCOMPILING)
-    _hexinit_build_machine_program(${tool} found how made_by)
+    _hexinit_build_machine_program(${tool} ${function} found how made_by)
   elseif(multi AND TARGET hexinit::${tool})
-    _hexinit_build_for_build_machine(${tool} found made_by)
+    _hexinit_build_for_build_machine(${tool} ${function} found made_by)
     set(how "built once, in Release, in a build of its own, for every configuration")
   elseif(TARGET hexinit::${tool})
     set(found hexinit::${tool})
     set(how "built by this build")
   else()
     # A package of an older hexinit, without hexinit_coff.
-    _hexinit_build_machine_program(${tool} found how made_by)
+    _hexinit_build_machine_program(${tool} ${function} found how made_by)
   endif()
   get_property(announced GLOBAL PROPERTY _HEXINIT_${tool}_ANNOUNCED)
   if(NOT announced)
@@ -82,8 +83,8 @@ endfunction()
 # that builds it, or "": one found on the build machine (hexinit_coff, which
 # is no command of its own, where an install keeps it: beside a hexinit on
 # the PATH, in libexec/hexinit), else one that this source folder builds
-# for it.
-function(_hexinit_build_machine_program tool program how build_target)
+# for it. The messages name <function>.
+function(_hexinit_build_machine_program tool function program how build_target)
   set(found_variable HEXINIT_FOUND_EXECUTABLE)
   set(hints "")
   if(tool STREQUAL "hexinit_coff")
@@ -104,7 +105,7 @@ function(_hexinit_build_machine_program tool program how build_target)
     set(${build_target} "" PARENT_SCOPE)
     return()
   endif()
-  _hexinit_build_for_build_machine(${tool} built target)
+  _hexinit_build_for_build_machine(${tool} ${function} built target)
   set(${program} "${built}" PARENT_SCOPE)
   set(${how} "built for the build machine in a build of its own" PARENT_SCOPE)
   set(${build_target} ${target} PARENT_SCOPE)
@@ -115,11 +116,11 @@ endfunction()
 # one, and <build_target> to the target that brings it up to date: both
 # tools at once. That build runs again only when a file of hexinit's
 # sources has changed, and leaves the programs' times as they are where
-# nothing in them has.
-function(_hexinit_build_for_build_machine tool program build_target)
+# nothing in them has. The messages name <function>, the one that asks.
+function(_hexinit_build_for_build_machine tool function program build_target)
   get_filename_component(source "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
   if(NOT EXISTS "${source}/src/main.cpp")
-    message(FATAL_ERROR "hexinit_add_array: a cross build's lists and objects need a ${tool} that runs on the "
+    message(FATAL_ERROR "${function}: a cross build's lists and objects need a ${tool} that runs on the "
       "build machine: set HEXINIT_EXECUTABLE or HEXINIT_COFF_EXECUTABLE to one, or install hexinit where "
       "find_program finds it")
   endif()
@@ -134,7 +135,7 @@ function(_hexinit_build_for_build_machine tool program build_target)
     return()
   endif()
   if(NOT EXISTS "${folder}/CMakeCache.txt")
-    _hexinit_configure_for_build_machine("${source}" "${folder}")
+    _hexinit_configure_for_build_machine(${function} "${source}" "${folder}")
   endif()
   # The top CMakeLists.txt alone: a recursive search for it would also find
   # those of build folders inside the source folder, which come and go.
@@ -158,9 +159,9 @@ endfunction()
 # Configures hexinit's <source> into <folder> for the build machine, in
 # Release, with the generator of this build, and natively with its C++
 # compiler; a failed configuration leaves no folder behind, so that the next
-# configure tries again.
-function(_hexinit_configure_for_build_machine source folder)
-  message(STATUS "hexinit_add_array: configuring hexinit for the build machine in ${folder}")
+# configure tries again. The messages name <function>.
+function(_hexinit_configure_for_build_machine function source folder)
+  message(STATUS "${function}: configuring hexinit for the build machine in ${folder}")
   set(generator -G "${CMAKE_GENERATOR}")
   if(CMAKE_MAKE_PROGRAM)
     list(APPEND generator "-DCMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}")
@@ -183,7 +184,7 @@ function(_hexinit_configure_for_build_machine source folder)
     OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     file(REMOVE_RECURSE "${folder}")
-    message(FATAL_ERROR "hexinit_add_array: hexinit could not be configured for the build machine; "
+    message(FATAL_ERROR "${function}: hexinit could not be configured for the build machine; "
       "set HEXINIT_EXECUTABLE to a hexinit that runs on it instead:\n${log}")
   endif()
 endfunction()

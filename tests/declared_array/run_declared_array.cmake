@@ -142,6 +142,7 @@ endfunction()
 # how it was asked for.
 function(check_announcements log)
   string(REGEX MATCHALL "hexinit_add_declared_array: [^\n]+" announcements "${log}")
+  list(FILTER announcements EXCLUDE REGEX "^hexinit_add_declared_array: (LIST runs|configuring hexinit) ")
   if(NOT announcements)
     message(FATAL_ERROR "no route was announced:\n${log}")
   endif()
