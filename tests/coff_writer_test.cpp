@@ -117,4 +117,17 @@ TEST_F(coff_writer, refuses_a_file_that_is_not_the_size_it_said)
     EXPECT_FALSE(fs::exists("out.obj"));
 }
 
+// COFF's offsets are 32-bit: a file past 4 GiB (a sparse one here) is
+// refused before a byte of it is read, and no object is made.
+TEST_F(coff_writer, refuses_a_file_past_4_gib)
+{
+    write_file("huge.bin", "");
+    fs::resize_file("huge.bin", (std::uintmax_t{1} << 32) + 1);
+    const run_result result = run({"--machine", "arm64", "--name", "huge", "huge.bin", "out.obj"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.errors,
+              "hexinit_coff: huge.bin: larger than a COFF object can hold (its offsets are 32-bit: 4 GiB in all)\n");
+    EXPECT_FALSE(fs::exists("out.obj"));
+}
+
 } // namespace

@@ -14,6 +14,8 @@ set(refusal_element_type NAME a INPUT ${one} ELEMENT_TYPE int)
 set(refusal_route NAME a INPUT ${one} ROUTE SIDEWAYS)
 set(refusal_object_alignment NAME a INPUT ${one} ROUTE OBJECT ALIGNMENT 16384)
 set(refusal_object_not_windows NAME a INPUT ${one} ROUTE OBJECT)
+# The largest alignment of a COFF section passes, to be refused for Linux.
+set(refusal_object_largest_alignment NAME a INPUT ${one} ROUTE OBJECT ALIGNMENT 8192)
 set(refusal_embed_not_taken NAME a INPUT ${one} ROUTE EMBED)
 set(refusal_unknown_option NAME a INPUT ${one} NUL)
 set(refusal_no_input NAME a)

@@ -604,6 +604,7 @@ set(refusals
   "route=${call}ROUTE is AUTO, OBJECT, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
   "object_alignment=${call}ALIGNMENT 16384 is more than a COFF object's section can ask for: ROUTE OBJECT aligns to 8192 at most"
   "object_not_windows=${call}ROUTE OBJECT writes COFF objects, for Windows targets only, not for Linux"
+  "object_largest_alignment=${call}ROUTE OBJECT writes COFF objects, for Windows targets only, not for Linux"
   "embed_not_taken=${call}ROUTE EMBED, but the C compiler, GNU [0-9.]+, does not take #embed"
   "unknown_option=${call}unknown argument \"NUL\"; usage: hexinit_add_declared_array\\(<target> NAME"
   "no_input=${call}no INPUT; usage: hexinit_add_declared_array\\(<target> NAME"
