@@ -4,17 +4,24 @@
    as its size in 8 bytes and then its bytes, in the order of
    compare_parent_arrays, for the test to compare with the files; it ends
    with status 1 where an array lacks the 0 or the alignment it was
-   declared with, or the static library sees other sizes. */
+   declared with, or the libraries see other sizes or bytes. */
 #include "aligned.h"
 #include "assets/text.h"
 #include "bytes.h"
 #include "empty.h"
 #include "every_byte.h"
 #include "made.h"
+#include "made_again.h"
+#include "odd_path.h"
 #include "placed.h"
 #include "static_library.h"
+#include "two_aligned.h"
 #ifdef DECLARED_SHARED
 #include "shared_jpeg.h"
+#include "shared_library.h"
+#endif
+#ifdef DECLARED_SHARED_LIST
+#include "shared_listed.h"
 #endif
 
 __declspec(dllimport) void* __stdcall GetStdHandle(unsigned long handle);
@@ -58,10 +65,17 @@ void declared_check_start(void)
     right &= put_array(aligned, aligned_size, 0, 64);
     right &= put_array(placed, placed_size, 0, 1);
     right &= put_array(made, made_size, 0, 1);
+    right &= put_array(made_again, made_again_size, 0, 1);
+    right &= put_array(odd_path, odd_path_size, 0, 1);
+    right &= put_array(two_aligned, two_aligned_size, 0, 2);
     right &= put_array(text, text_size, 1, 1);
     right &= put_array(bytes, bytes_size, 0, 1);
 #ifdef DECLARED_SHARED
     right &= put_array(shared_jpeg, shared_jpeg_size, 0, 1);
+    right &= shared_library_first_byte() == shared_jpeg[0];
+#endif
+#ifdef DECLARED_SHARED_LIST
+    right &= put_array(shared_listed, shared_listed_size, 0, 1);
 #endif
     right &= static_library_bytes() == aligned_size + every_byte_size;
     ExitProcess(right ? 0 : 1);
