@@ -7,7 +7,7 @@ include(${SOURCE}/cmake/HexinitDeclaredArrayRoutes.cmake)
 
 set(CMAKE_C_COMPILER_ID MSVC)
 set(CMAKE_C_COMPILER_VERSION 19.38.33133.0)
-_hexinit_choose_declared_route(app.blob.hexinit C route reason)
+_hexinit_choose_declared_route(app.blob.hexinit C blob.bin route reason)
 set(expected_reason "the C compiler, MSVC 19.38.33133.0, has neither .incbin nor #embed: hexinit writes the COFF object")
 if(NOT route STREQUAL "OBJECT" OR NOT reason STREQUAL expected_reason)
   message(FATAL_ERROR "AUTO took ${route} (${reason}) for MSVC, not OBJECT (${expected_reason})")
