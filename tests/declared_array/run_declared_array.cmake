@@ -535,6 +535,15 @@ function(check_coff_objects)
     set(link ${MSVC_LINKER} /dll /noentry /nodefaultlib /machine:${MSVC_LINK_MACHINE} /include:${prefix}every_byte
       /include:${prefix}aligned /include:${prefix}placed_size "/out:${WORK}/linked.dll")
     run(${link} ${library})
+    # /OPT:REF, lld-link's default for a DLL, drops the size that nothing uses.
+    if(EXPECTED_ROUTE STREQUAL "OBJECT")
+      execute_process(COMMAND ${MSVC_LINKER} /dll /noentry /nodefaultlib /machine:${MSVC_LINK_MACHINE}
+        /include:${prefix}every_byte /verbose "/out:${WORK}/unused_size.dll" ${library}
+        OUTPUT_VARIABLE output ERROR_VARIABLE output COMMAND_ERROR_IS_FATAL ANY)
+      if(NOT output MATCHES "Discarded ${prefix}every_byte_size")
+        message(FATAL_ERROR "lld-link kept every_byte_size, which nothing uses:\n${output}")
+      endif()
+    endif()
     # A second definition of an array is a link error, not a silent pick.
     if(EXPECTED_ROUTE STREQUAL "OBJECT")
       definition_object(every_byte object)
