@@ -2,6 +2,7 @@
 #define HEXINIT_HEX_INITIALIZER_H
 
 #include "line_encoders.h"
+#include "list_text_format.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #ifdef HEXINIT_HAVE_X86_SIMD
 
+#include "list_text_format.h"
 #include "plain_line_encoder.h"
 
 #include <array>
