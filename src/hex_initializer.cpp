@@ -9,8 +9,8 @@
 namespace {
 
 // Writes the elements for `count` bytes, the first at element index `index`.
-char* format_elements(const unsigned char* bytes, std::size_t count, std::uint64_t index,
-                      line_encoder encode, line_end end, char* text)
+char* format_elements(const unsigned char* bytes, std::size_t count, std::uint64_t index, line_encoder encode,
+                      line_end end, char* text)
 {
     // The first line, and a line that an earlier block left unfinished, go
     // one element at a time; whole lines go to the encoder.
@@ -31,7 +31,7 @@ void pass_on_text(text_sink& sink, const char* text, const char* end)
         sink.put(text, static_cast<std::size_t>(end - text));
 }
 
-} // namespace
+}  // namespace
 
 std::size_t input_block_for(std::uint64_t size)
 {
@@ -61,8 +61,8 @@ std::uint64_t write_hex_initializer(byte_source& source, text_sink& sink, line_e
             if (size == 0)
                 break;
         }
-        text_end = format_elements(reinterpret_cast<const unsigned char*>(bytes.get()), size, index, encode, end,
-                                   text_end);
+        text_end =
+            format_elements(reinterpret_cast<const unsigned char*>(bytes.get()), size, index, encode, end, text_end);
         index += size;
         pass_on_text(sink, text.get(), text_end);
         text_end = text.get();

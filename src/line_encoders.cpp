@@ -21,7 +21,7 @@ constexpr encoder_entry all_encoders[] = {
     {{"plain", encode_lines_plain}, [] { return true; }},
 };
 
-} // namespace
+}  // namespace
 
 const std::vector<named_line_encoder>& supported_line_encoders()
 {
