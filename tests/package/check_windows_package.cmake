@@ -29,7 +29,8 @@ foreach(file bin/hexinit.exe LICENSE README.md hexinit.html ${cmake_package}/hex
     ${cmake_package}/HexinitAddArray.cmake ${cmake_package}/HexinitArrayArguments.cmake
     ${cmake_package}/HexinitEmbedProbe.cmake ${cmake_package}/HexinitEmbedText.cmake ${cmake_package}/HexinitHostTool.cmake
     ${cmake_package}/HexinitAddDeclaredArray.cmake ${cmake_package}/HexinitDeclaredArrayRoutes.cmake
-    ${cmake_package}/declared_array/incbin.c.in ${cmake_package}/declared_array/list_at_build.cmake)
+    ${cmake_package}/declared_array/incbin.c.in ${cmake_package}/declared_array/list_at_build.cmake
+    ${cmake_package}/HexinitAddFileTable.cmake ${cmake_package}/file_table/table.c.in)
   if(NOT file IN_LIST unzipped)
     list(JOIN unzipped "\n  " shown)
     message(FATAL_ERROR "${package} unzips without ${file}, it holds:\n  ${shown}")

@@ -1,0 +1,257 @@
+# Builds the project of this folder against hexinit and runs one of its checks:
+#   cmake -DSTEP=<step> -DKIND=native|aarch64|mingw -DMODE=installed|subdirectory
+#         -DROUTE=AUTO|INCBIN|EMBED|LIST -DEXPECTED_ROUTE=INCBIN|EMBED|LIST
+#         -DSOURCE=<hexinit source> -DBUILD=<hexinit build> -DWORK=<scratch folder>
+#         [-DC_COMPILER=<cc>] [-DCXX_COMPILER=<c++>] [-DGENERATOR=<generator>]
+#         [-DEMULATOR=<program>] -P run_file_table.cmake
+# The steps, each a test of its own:
+#   build      lays out the files, configures the project with every table
+#              asked for by ROUTE, checks that each took EXPECTED_ROUTE,
+#              builds it and runs the programs, which compare the tables
+#              with the files
+#   changes    after build: a changed file compiles its own object and its
+#              table again, and nothing else; a file added to a DIRECTORY is
+#              in its tables after the next build; built again after that,
+#              the project does nothing
+#   refusals   after build: each mistaken call stops the configuration with
+#              a message that names the function, the target and the mistake
+# KIND aarch64 and mingw cross-compile with C_COMPILER and run the programs
+# under EMULATOR (qemu-aarch64, wine); a compiler that is not given is not
+# installed, and the test is skipped. MODE installed uses BUILD installed
+# into WORK/prefix, subdirectory hexinit's source folder.
+cmake_minimum_required(VERSION 3.25)
+foreach(variable STEP KIND MODE ROUTE EXPECTED_ROUTE SOURCE BUILD WORK)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "${variable} is not set")
+  endif()
+endforeach()
+if(NOT C_COMPILER OR (NOT KIND STREQUAL "native" AND NOT EMULATOR))
+  message("hexinit test skipped: the ${KIND} compiler, or its emulator, is not installed")
+  return()
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
+
+set(project_source "${WORK}/project")
+# The bytes of an e with an acute accent in UTF-8, above 0x7f.
+string(ASCII 195 169 acute_e)
+set(files "${project_source}/files")
+set(expected "${WORK}/expected")
+set(project "${WORK}/project build")
+
+# The files, by their paths below files/: an empty file, bytes above 0x7f
+# (and a 0), a file of more than 1 MiB, names with spaces and non-ASCII
+# letters, and names that sort around the folder docs/ in byte order.
+function(lay_out_files)
+  file(MAKE_DIRECTORY "${files}/docs/sub" "${files}/large")
+  file(WRITE "${files}/empty" "")
+  file(COPY_FILE "${SOURCE}/tests/roundtrip/data/every_byte.bin" "${files}/high bytes.bin")
+  file(WRITE "${files}/Zebra.txt" "Z sorts before every lower-case letter\n")
+  file(WRITE "${files}/docs-old.txt" "- sorts before .\n")
+  file(WRITE "${files}/docs.txt" ". sorts before /\n")
+  file(WRITE "${files}/docs0.txt" "0 sorts after /\n")
+  file(WRITE "${files}/docs/index.html" "<p>index</p>\n")
+  file(WRITE "${files}/docs/read me ${acute_e}.txt" "a name with spaces and an e with an acute accent\n")
+  file(WRITE "${files}/docs/sub/deep.txt" "two folders down\n")
+  file(WRITE "${files}/${acute_e}t${acute_e}.txt" "a name that sorts after ASCII\n")
+  # 4200 times 251 bytes: 1,054,200, past 1 MiB; 251 is prime, so a
+  # misplaced block shows.
+  string(REPEAT "0123456789" 25 block)
+  string(REPEAT "${block}\n" 4200 large)
+  file(WRITE "${files}/large/big.bin" "${large}")
+endfunction()
+
+# Writes what the programs compare table <table> with: <table>.list, the
+# <paths> one a line, and <table>/<i>, a copy of the i-th of the <inputs>.
+function(write_expected table paths inputs)
+  file(REMOVE_RECURSE "${expected}/${table}")
+  file(MAKE_DIRECTORY "${expected}/${table}")
+  set(list "")
+  set(index 0)
+  foreach(path input IN ZIP_LISTS paths inputs)
+    string(APPEND list "${path}\n")
+    file(COPY_FILE "${files}/${input}" "${expected}/${table}/${index}")
+    math(EXPR index "${index} + 1")
+  endforeach()
+  file(WRITE "${expected}/${table}.list" "${list}")
+endfunction()
+
+# The tables' expected entries, in byte order of their paths, written by
+# hand: <added> is a file that the changes step adds, or "".
+function(write_expected_tables added)
+  set(assets Zebra.txt docs-old.txt docs.txt ${added} docs/index.html "docs/read me ${acute_e}.txt"
+    docs/sub/deep.txt docs0.txt empty "high bytes.bin" large/big.bin "${acute_e}t${acute_e}.txt")
+  set(asset_paths ${assets})
+  list(TRANSFORM asset_paths PREPEND "assets/")
+  write_expected(assets "${asset_paths}" "${assets}")
+  set(texts docs.txt ${added} "docs/read me ${acute_e}.txt" docs/sub/deep.txt)
+  set(text_paths ${texts})
+  list(TRANSFORM text_paths PREPEND "files/")
+  write_expected(texts "${text_paths}" "${texts}")
+endfunction()
+
+# Writes the toolchain file of KIND to <path>.
+function(write_toolchain path)
+  set(system "set(CMAKE_SYSTEM_NAME Linux)\nset(CMAKE_SYSTEM_PROCESSOR aarch64)\n")
+  if(KIND STREQUAL "mingw")
+    set(system "set(CMAKE_SYSTEM_NAME Windows)\nset(CMAKE_SYSTEM_PROCESSOR x86_64)\n")
+  endif()
+  file(WRITE ${path} ${system} "set(CMAKE_C_COMPILER ${C_COMPILER})\n")
+  if(CXX_COMPILER)
+    file(APPEND ${path} "set(CMAKE_CXX_COMPILER ${CXX_COMPILER})\n")
+  endif()
+endfunction()
+
+# Configures the project with the given options more, and sets <log> to
+# what it printed and <result> to its status.
+function(configure log result)
+  set(options -G "${generator}" -DTABLE_ROUTE=${ROUTE})
+  if(KIND STREQUAL "native")
+    list(APPEND options -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+  else()
+    list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${WORK}/toolchain.cmake)
+  endif()
+  if(NOT CXX_COMPILER)
+    list(APPEND options -DTABLE_LANGUAGES=C)
+  endif()
+  if(MODE STREQUAL "installed")
+    list(APPEND options -DCMAKE_BUILD_TYPE=Release -Dhexinit_DIR=${WORK}/prefix/lib/cmake/hexinit)
+  else()
+    list(APPEND options -DHEXINIT_SOURCE_DIR=${SOURCE})
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${project_source} -B ${project} ${options} ${ARGN}
+    OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+  set(${log} "${output}" PARENT_SCOPE)
+  set(${result} ${status} PARENT_SCOPE)
+endfunction()
+
+# Fails unless each table announced its files and EXPECTED_ROUTE, with a
+# reason that fits how it was asked for.
+function(check_announcements log)
+  set(reason "as asked")
+  if(ROUTE STREQUAL "AUTO")
+    set(reason "AUTO: the C(\\+\\+)? compiler, [^,]+ [0-9.]+, [^)]+")
+  endif()
+  foreach(table table_shared:assets:11 table_static:texts:3)
+    string(REPLACE ":" ": " table "${table}")
+    if(NOT log MATCHES "hexinit_add_file_table: ${table} files by ${EXPECTED_ROUTE} \\(${reason}\\)\n")
+      message(FATAL_ERROR "no announcement of ${table} files by ${EXPECTED_ROUTE} (${reason}):\n${log}")
+    endif()
+  endforeach()
+endfunction()
+
+# Runs each program, which compares the tables with the expected files.
+function(run_programs)
+  foreach(program table_check_c table_check_cpp17 table_check_cpp20)
+    file(GLOB_RECURSE found "${project}/${program}" "${project}/${program}.exe")
+    if(NOT found AND (CXX_COMPILER OR program STREQUAL "table_check_c"))
+      message(FATAL_ERROR "${program} was not built")
+    elseif(found AND KIND STREQUAL "aarch64")
+      run(${EMULATOR} -L ${root} ${found} ${expected})
+    elseif(found AND KIND STREQUAL "mingw")
+      # Wine's prefix and its temporary files in WORK, its server stopped
+      # after the run, and the shared library's DLL found beside the program.
+      set(wine_environment WINEPREFIX=${WORK}/wine-prefix WINEDEBUG=-all TMPDIR=${WORK})
+      run(${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${found} ${expected})
+      execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} wineserver -k)
+    elseif(found)
+      run(${found} ${expected})
+    endif()
+  endforeach()
+endfunction()
+
+function(step_build)
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${project_source})
+  foreach(source CMakeLists.txt refusals.cmake check.c check.cpp check_table.h shared_library.c
+      static_library.c)
+    file(COPY_FILE ${CMAKE_CURRENT_LIST_DIR}/${source} ${project_source}/${source})
+  endforeach()
+  file(WRITE ${project_source}/use_hexinit.cmake "include(${SOURCE}/tests/use_hexinit.cmake)\n")
+  file(READ ${project_source}/CMakeLists.txt text)
+  string(REPLACE "\${CMAKE_CURRENT_SOURCE_DIR}/../use_hexinit.cmake" "\${CMAKE_CURRENT_SOURCE_DIR}/use_hexinit.cmake"
+    text "${text}")
+  file(WRITE ${project_source}/CMakeLists.txt "${text}")
+  lay_out_files()
+  write_expected_tables("")
+  if(MODE STREQUAL "installed")
+    run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/prefix)
+  endif()
+  if(NOT KIND STREQUAL "native")
+    write_toolchain(${WORK}/toolchain.cmake)
+  endif()
+  configure(log result)
+  message("${log}")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the project could not be configured")
+  endif()
+  check_announcements("${log}")
+  build_project(${project} build_log)
+  run_programs()
+endfunction()
+
+# A changed file compiles its own object and its table again, and nothing
+# else; a file added to the DIRECTORY of both tables is in both after the
+# next build; with nothing changed, a build does nothing.
+function(step_changes)
+  file(WRITE "${files}/empty" "no longer empty\n")
+  write_expected_tables("")
+  build_project(${project} rebuild)
+  string(REGEX MATCHALL "Building C(XX)? object [^\n]+" compiled "${rebuild}")
+  list(LENGTH compiled count)
+  if(NOT count EQUAL 2 OR NOT compiled MATCHES "table_shared[.]assets[.]hexinit[^;]*/assets[.]table[.]c"
+     OR NOT compiled MATCHES "table_shared[.]assets[.]hexinit[^;]*/assets_file_")
+    message(FATAL_ERROR "not the changed file's object and its table alone were compiled again:\n${rebuild}")
+  endif()
+  run_programs()
+
+  file(WRITE "${files}/docs/added.txt" "added after the first build\n")
+  write_expected_tables(docs/added.txt)
+  build_project(${project} rebuild)
+  run_programs()
+  build_nothing(${project} "Building|Linking|Listing|Measuring|Re-running")
+endfunction()
+
+# Each mistaken call, as refusals.cmake makes it, and the message it must
+# stop the configuration with.
+set(call "hexinit_add_file_table\\(table_shared\\): ")
+set(refusals
+  "twice=${call}the path \"files/docs.txt\" is given twice"
+  "missing=hexinit_add_file_table\\(table_shared\\), called in [^:]+: the file .+/files/nothing.txt does not exist"
+  "line_end=${call}the path \"odd/line\\\\nend[.]txt\" has a line end"
+  "outside=${call}the file .+/files/docs.txt is not below WHENCE .+/files/docs:"
+  "pattern_alone=${call}PATTERN narrows a DIRECTORY, and no DIRECTORY is given"
+  "not_folder=${call}the DIRECTORY .+/files/docs.txt is not a folder"
+  "unknown=${call}unknown argument \"FOLDER files\""
+  "route=${call}ROUTE is AUTO, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
+  "name_taken=${call}NAME \"assets\" defines assets_entry, which table_shared already has"
+  "name_of_array=hexinit_add_declared_array\\(table_shared\\): NAME \"assets_files\" defines assets_files, which table_shared already has"
+  "not_identifier=${call}NAME \"2fast\" is not a C identifier"
+  "header_taken=${call}HEADER \"assets.h\" is already written for another array of table_shared")
+
+function(step_refusals)
+  file(MAKE_DIRECTORY "${project_source}/odd")
+  file(WRITE "${project_source}/odd/line\nend.txt" "a name with a line end\n")
+  foreach(entry IN LISTS refusals)
+    string(REGEX REPLACE "=.*" "" refusal "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" pattern "${entry}")
+    configure(log result -DTABLE_REFUSAL=${refusal})
+    string(REGEX REPLACE "\n *" " " message "${log}")
+    if(result EQUAL 0 OR NOT message MATCHES "${pattern}")
+      message(FATAL_ERROR "the mistake ${refusal} was not refused as \"${pattern}\":\n${log}")
+    endif()
+  endforeach()
+  file(REMOVE_RECURSE "${project_source}/odd")
+endfunction()
+
+set(generator "Unix Makefiles")
+if(GENERATOR)
+  set(generator "${GENERATOR}")
+endif()
+# The target's root, for a cross compiler: the folder named after the
+# compiler's prefix beside the compiler's own folder, as Debian installs them.
+get_filename_component(compiler_name ${C_COMPILER} NAME)
+get_filename_component(compiler_folder ${C_COMPILER} DIRECTORY)
+string(REGEX REPLACE "-gcc$" "" triple ${compiler_name})
+get_filename_component(root ${compiler_folder}/../${triple} ABSOLUTE)
+cmake_language(CALL step_${STEP})
