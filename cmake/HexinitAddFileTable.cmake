@@ -124,6 +124,12 @@ function(_hexinit_table_inputs call inputs)
     file(GLOB_RECURSE listed CONFIGURE_DEPENDS LIST_DIRECTORIES false ${patterns})
     list(APPEND found ${listed})
   endif()
+  foreach(file IN LISTS found)
+    if(file MATCHES "\"")
+      message(FATAL_ERROR "${call}: the file ${file} has a quotation mark, which a source cannot name: "
+        "rename the file or its folder")
+    endif()
+  endforeach()
   set(${inputs} "${found}" PARENT_SCOPE)
 endfunction()
 

@@ -3,6 +3,7 @@
 set(call_of_twice FILES files/docs.txt files/../files/docs.txt)
 set(call_of_missing FILES files/nothing.txt)
 set(call_of_line_end DIRECTORY odd)
+set(call_of_quotation_mark FILES "odd/say \"hi\".txt")
 set(call_of_outside FILES files/docs.txt WHENCE files/docs)
 set(call_of_pattern_alone FILES files/docs.txt PATTERN *.txt)
 set(call_of_not_folder DIRECTORY files/docs.txt)

@@ -40,20 +40,23 @@ set(expected "${WORK}/expected")
 set(project "${WORK}/project build")
 
 # The files, by their paths below files/: an empty file, bytes above 0x7f
-# (and a 0), a file of more than 1 MiB, names with spaces and non-ASCII
-# letters, and names that sort around the folder docs/ in byte order.
+# (and a 0), a file of more than 1 MiB, names with spaces, non-ASCII
+# letters and a trigraph, and names that sort around the folder docs/ in
+# byte order. The texts are of 32 bytes, so that what follows one in
+# memory is no 0 of padding.
 function(lay_out_files)
   file(MAKE_DIRECTORY "${files}/docs/sub" "${files}/large")
   file(WRITE "${files}/empty" "")
   file(COPY_FILE "${SOURCE}/tests/roundtrip/data/every_byte.bin" "${files}/high bytes.bin")
-  file(WRITE "${files}/Zebra.txt" "Z sorts before every lower-case letter\n")
+  file(WRITE "${files}/Zebra.txt" "Z sorts before lower-case.\n")
   file(WRITE "${files}/docs-old.txt" "- sorts before .\n")
-  file(WRITE "${files}/docs.txt" ". sorts before /\n")
-  file(WRITE "${files}/docs0.txt" "0 sorts after /\n")
+  file(WRITE "${files}/docs.txt" ". sorts before /, in a text....\n")
+  file(WRITE "${files}/docs0.txt" "0 sorts after /, in a text.....\n")
   file(WRITE "${files}/docs/index.html" "<p>index</p>\n")
-  file(WRITE "${files}/docs/read me ${acute_e}.txt" "a name with spaces and an e with an acute accent\n")
-  file(WRITE "${files}/docs/sub/deep.txt" "two folders down\n")
+  file(WRITE "${files}/docs/read me ${acute_e}.txt" "spaces and an acute accent.....\n")
+  file(WRITE "${files}/docs/sub/deep.txt" "two folders down, in a text....\n")
   file(WRITE "${files}/${acute_e}t${acute_e}.txt" "a name that sorts after ASCII\n")
+  file(WRITE "${files}/what??=.txt" "a trigraph in a name\n")
   # 4200 times 251 bytes: 1,054,200, past 1 MiB; 251 is prime, so a
   # misplaced block shows.
   string(REPEAT "0123456789" 25 block)
@@ -80,11 +83,11 @@ endfunction()
 # hand: <added> is a file that the changes step adds, or "".
 function(write_expected_tables added)
   set(assets Zebra.txt docs-old.txt docs.txt ${added} docs/index.html "docs/read me ${acute_e}.txt"
-    docs/sub/deep.txt docs0.txt empty "high bytes.bin" large/big.bin "${acute_e}t${acute_e}.txt")
+    docs/sub/deep.txt docs0.txt empty "high bytes.bin" large/big.bin what??=.txt "${acute_e}t${acute_e}.txt")
   set(asset_paths ${assets})
   list(TRANSFORM asset_paths PREPEND "assets/")
   write_expected(assets "${asset_paths}" "${assets}")
-  set(texts docs.txt ${added} "docs/read me ${acute_e}.txt" docs/sub/deep.txt)
+  set(texts docs.txt ${added} "docs/read me ${acute_e}.txt" docs/sub/deep.txt docs0.txt)
   set(text_paths ${texts})
   list(TRANSFORM text_paths PREPEND "files/")
   write_expected(texts "${text_paths}" "${texts}")
@@ -132,7 +135,7 @@ function(check_announcements log)
   if(ROUTE STREQUAL "AUTO")
     set(reason "AUTO: the C(\\+\\+)? compiler, [^,]+ [0-9.]+, [^)]+")
   endif()
-  foreach(table table_shared:assets:11 table_static:texts:3)
+  foreach(table table_shared:assets:12 table_static:texts:4)
     string(REPLACE ":" ": " table "${table}")
     if(NOT log MATCHES "hexinit_add_file_table: ${table} files by ${EXPECTED_ROUTE} \\(${reason}\\)\n")
       message(FATAL_ERROR "no announcement of ${table} files by ${EXPECTED_ROUTE} (${reason}):\n${log}")
@@ -205,7 +208,7 @@ function(step_changes)
   endif()
   run_programs()
 
-  file(WRITE "${files}/docs/added.txt" "added after the first build\n")
+  file(WRITE "${files}/docs/added.txt" "added after the first build....\n")
   write_expected_tables(docs/added.txt)
   build_project(${project} rebuild)
   run_programs()
@@ -226,6 +229,7 @@ set(refusals
   "route=${call}ROUTE is AUTO, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
   "name_taken=${call}NAME \"assets\" defines assets_entry, which table_shared already has"
   "name_of_array=hexinit_add_declared_array\\(table_shared\\): NAME \"assets_files\" defines assets_files, which table_shared already has"
+  "quotation_mark=${call}the file .+/odd/say \"hi\".txt has a quotation mark, which a source cannot name"
   "not_identifier=${call}NAME \"2fast\" is not a C identifier"
   "header_taken=${call}HEADER \"assets.h\" is already written for another array of table_shared")
 
