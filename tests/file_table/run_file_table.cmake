@@ -193,24 +193,42 @@ function(step_build)
   run_programs()
 endfunction()
 
+# Fails unless the build that printed <log> compiled, of the objects of
+# the project, only the tables <tables> and one file's object for each.
+function(check_compiled log tables)
+  string(REGEX MATCHALL "Building C(XX)? object [^\n]+" compiled "${log}")
+  set(expected "")
+  foreach(table IN LISTS tables)
+    list(APPEND expected "[.]hexinit.dir/.*/${table}[.]table[.]c" "[.]hexinit.dir/.*/${table}_file_[0-9a-f]+[.]")
+  endforeach()
+  list(LENGTH compiled count)
+  list(LENGTH expected expected_count)
+  foreach(pattern IN LISTS expected)
+    set(matching "${compiled}")
+    list(FILTER matching INCLUDE REGEX "${pattern}")
+    list(LENGTH matching matches)
+    if(NOT matches EQUAL 1 OR NOT count EQUAL expected_count)
+      message(FATAL_ERROR "not one file's object and the table of each of ${tables} alone were compiled again:\n"
+        "${log}")
+    endif()
+  endforeach()
+endfunction()
+
 # A changed file compiles its own object and its table again, and nothing
 # else; a file added to the DIRECTORY of both tables is in both after the
-# next build; with nothing changed, a build does nothing.
+# next build, which compiles its objects and the tables alone; with nothing
+# changed, a build does nothing.
 function(step_changes)
   file(WRITE "${files}/empty" "no longer empty\n")
   write_expected_tables("")
   build_project(${project} rebuild)
-  string(REGEX MATCHALL "Building C(XX)? object [^\n]+" compiled "${rebuild}")
-  list(LENGTH compiled count)
-  if(NOT count EQUAL 2 OR NOT compiled MATCHES "table_shared[.]assets[.]hexinit[^;]*/assets[.]table[.]c"
-     OR NOT compiled MATCHES "table_shared[.]assets[.]hexinit[^;]*/assets_file_")
-    message(FATAL_ERROR "not the changed file's object and its table alone were compiled again:\n${rebuild}")
-  endif()
+  check_compiled("${rebuild}" assets)
   run_programs()
 
   file(WRITE "${files}/docs/added.txt" "added after the first build....\n")
   write_expected_tables(docs/added.txt)
   build_project(${project} rebuild)
+  check_compiled("${rebuild}" "assets;texts")
   run_programs()
   build_nothing(${project} "Building|Linking|Listing|Measuring|Re-running")
 endfunction()
