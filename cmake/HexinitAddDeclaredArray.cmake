@@ -196,6 +196,9 @@ function(_hexinit_add_definition_library definition language include_folder)
   # .incbin or #embed reads, and would give an old object for a new file.
   set_target_properties(${definition} PROPERTIES POSITION_INDEPENDENT_CODE ON INTERPROCEDURAL_OPTIMIZATION OFF
     C_COMPILER_LAUNCHER "" CXX_COMPILER_LAUNCHER "")
+  # The standard's GNU dialect, which has no trigraphs: under a parent's
+  # ISO C, "??=" in the file name of an #embed would turn into "#".
+  set_target_properties(${definition} PROPERTIES C_EXTENSIONS ON CXX_EXTENSIONS ON)
   target_include_directories(${definition} PRIVATE "${include_folder}")
   _hexinit_quiet_options(${language} quiet)
   target_compile_options(${definition} PRIVATE ${quiet})

@@ -180,7 +180,8 @@ function(_hexinit_add_file_table_at_folder_end target name header nul alignment 
   set(include_folder "${CMAKE_CURRENT_BINARY_DIR}/hexinit_declared/${target}/include")
   _hexinit_write_table_header("${include_folder}/${header}" ${name} ${nul})
 
-  set(definition ${target}.${name}.hexinit)
+  # Named apart from the library of a declared array that has the NAME.
+  set(definition ${target}.${name}.files.hexinit)
   _hexinit_declared_language("${call}" ${target} language)
   _hexinit_add_definition_library(${definition} ${language} "${include_folder}")
   set(reason "as asked")
@@ -260,11 +261,13 @@ function(_hexinit_write_table_source definition language folder name header inpu
     string(APPEND listing "${symbol} ${input}\n")
   endforeach()
   set(listing_file "${folder}/${name}.files.txt")
+  # Written only when it changes, so that the sizes are not measured again
+  # for nothing; an empty table's too.
   set(written "")
   if(EXISTS "${listing_file}")
     file(READ "${listing_file}" written)
   endif()
-  if(NOT written STREQUAL listing)
+  if(NOT EXISTS "${listing_file}" OR NOT written STREQUAL listing)
     file(WRITE "${listing_file}" "${listing}")
   endif()
   set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/file_table/sizes_at_build.cmake")

@@ -2,11 +2,13 @@
    the folder named by the argument: table_check_c <folder> */
 #include "assets.h"
 #include "tables/texts.h"
+#include "none.h"
 
 #include "check_table.h"
 
 TABLE_VIEW(assets)
 TABLE_VIEW(texts)
+TABLE_VIEW(none)
 
 /* Each table's entry is as the header declares it. */
 _Static_assert(_Generic(assets_files[0].path, const char*: 1, default: 0), "path is not const char*");
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
         return 2;
     const struct table_view assets = assets_view();
     const struct table_view texts = texts_view();
-    const int mismatches = check_table(&assets, argv[1], 0, 1) + check_table(&texts, argv[1], 1, 16);
+    const struct table_view none = none_view();
+    const int mismatches = check_table(&assets, argv[1], 0, 1) + check_table(&texts, argv[1], 1, 16)
+        + check_table(&none, argv[1], 0, 1);
     return mismatches == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 //   table_check_cpp17 <folder>, table_check_cpp20 <folder>
 #include "assets.h"
 #include "tables/texts.h"
+#include "none.h"
 
 #include "check_table.h"
 
@@ -13,6 +14,7 @@
 
 TABLE_VIEW(assets)
 TABLE_VIEW(texts)
+TABLE_VIEW(none)
 
 static_assert(std::is_same_v<decltype(hexinit::text(assets_files[0])), std::string_view>);
 #if __cplusplus >= 202002L
@@ -62,8 +64,11 @@ int main(int argc, char** argv)
         return 2;
     const table_view assets = assets_view();
     const table_view texts = texts_view();
-    int mismatches = check_table(&assets, argv[1], 0, 1) + check_table(&texts, argv[1], 1, 16);
+    const table_view none = none_view();
+    int mismatches = check_table(&assets, argv[1], 0, 1) + check_table(&texts, argv[1], 1, 16)
+        + check_table(&none, argv[1], 0, 1);
     mismatches += check_helpers(assets_files, assets_count, assets_under(""), argv[1], "assets");
     mismatches += check_helpers(texts_files, texts_count, texts_under(""), argv[1], "texts");
+    mismatches += check_helpers(none_files, none_count, none_under(""), argv[1], "none");
     return mismatches == 0 ? 0 : 1;
 }

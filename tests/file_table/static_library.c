@@ -1,9 +1,10 @@
-/* A static library whose table its programs use. */
+/* A static library whose tables its programs use. */
+#include "none.h"
 #include "tables/texts.h"
 
 size_t static_library_texts(void);
 
 size_t static_library_texts(void)
 {
-    return texts_count;
+    return texts_count + none_count;
 }
