@@ -3,11 +3,14 @@
 # a program embeds a folder of random files, which it then compares with
 # the files; measured are the configure, the clean build, the rebuild after
 # one file changes, and a build with nothing changed (medians, seconds).
+# For comparison, the same files as declared arrays, one call each in a
+# foreach, as a project without the table would write it.
 #
 # usage: bench/file_table_cost.sh [hexinit-build-folder] [files] [KiB-per-file] [runs]
 # ROUTES="AUTO LIST" chooses the routes (LIST compiles every file's list,
-# which takes minutes for 100 MB), GENERATOR the generator (Ninja where
-# installed, else Unix Makefiles), JOBS the build's jobs (the processors).
+# which takes minutes for 100 MB), FORMS="table arrays" the forms,
+# GENERATOR the generator (Ninja where installed, else Unix Makefiles),
+# JOBS the build's jobs (the processors).
 set -euo pipefail
 
 build=$(realpath "${1:-build}")
@@ -15,6 +18,7 @@ count=${2:-1000}
 kibibytes=${3:-100}
 runs=${4:-3}
 routes=${ROUTES:-AUTO}
+forms=${FORMS:-"table arrays"}
 jobs=${JOBS:-$(nproc)}
 generator=${GENERATOR:-}
 if [ -z "$generator" ]; then
@@ -39,8 +43,18 @@ cat > "$work/source/CMakeLists.txt" << 'EOF_PROJECT'
 cmake_minimum_required(VERSION 3.25)
 project(file_table_cost LANGUAGES C)
 find_package(hexinit REQUIRED)
-add_executable(check check.c)
-hexinit_add_file_table(check NAME data DIRECTORY data WHENCE data ROUTE ${ROUTE})
+if(FORM STREQUAL "table")
+  add_executable(check check.c)
+  hexinit_add_file_table(check NAME data DIRECTORY data WHENCE data ROUTE ${ROUTE})
+else()
+  add_executable(check arrays.c)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS data/*)
+  set(index 0)
+  foreach(file IN LISTS files)
+    hexinit_add_declared_array(check NAME data_${index} INPUT ${file} ROUTE ${ROUTE})
+    math(EXPR index "${index} + 1")
+  endforeach()
+endif()
 EOF_PROJECT
 # Compares every entry with its file, and names the number of files.
 cat > "$work/source/check.c" << 'EOF_CHECK'
@@ -67,30 +81,38 @@ int main(int argc, char** argv)
     return 0;
 }
 EOF_CHECK
+# The arrays' program, which has no table to compare.
+printf 'int main(void) { return 0; }\n' > "$work/source/arrays.c"
 
 seconds() { /usr/bin/time -f '%e' "$@" 2>&1 > /dev/null | tail -n 1; }
 median() { tr ' ' '\n' | grep . | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 echo "$count files of $kibibytes KiB, $generator, $jobs jobs, medians of $runs runs"
 echo
-printf '| %-6s | %-14s | %-16s | %-16s | %-16s |\n' route "configure (s)" "clean build (s)" \
+printf '| %-24s | %-6s | %-14s | %-16s | %-16s | %-16s |\n' form route "configure (s)" "clean build (s)" \
   "one changed (s)" "nothing changed (s)"
-echo '|---|---:|---:|---:|---:|'
-for route in $routes; do
+echo '|---|---|---:|---:|---:|---:|'
+for form_route in $(for form in $forms; do for route in $routes; do echo "$form:$route"; done; done); do
+  form=${form_route%:*} route=${form_route#*:}
   configure="" clean="" changed="" nothing=""
   for ((run = 0; run < runs; run++)); do
-    project="$work/build-$route"
+    project="$work/build-$form-$route"
     rm -rf "$project"
     configure+="$(seconds cmake -S "$work/source" -B "$project" -G "$generator" -DCMAKE_BUILD_TYPE=Release \
-      -DROUTE="$route" -DCMAKE_PREFIX_PATH="$work/prefix") "
+      -DROUTE="$route" -DFORM="$form" -DCMAKE_PREFIX_PATH="$work/prefix") "
     clean+="$(seconds cmake --build "$project" -j "$jobs") "
     # One file changes: same size, other bytes.
     head -c "${kibibytes}K" /dev/urandom > "$work/source/data/0/$((run % 10)).bin"
     changed+="$(seconds cmake --build "$project" -j "$jobs") "
     nothing+="$(seconds cmake --build "$project" -j "$jobs") "
     found=$(find "$project" -name check -type f -perm -u+x | head -n 1)
-    [ "$("$found" "$work/source/data")" = "$count" ] || { echo "the table of $route is WRONG" >&2; exit 1; }
+    if [ "$form" = table ] && [ "$("$found" "$work/source/data")" != "$count" ]; then
+      echo "the table of $route is WRONG" >&2
+      exit 1
+    fi
   done
-  printf '| %-6s | %14.2f | %16.2f | %16.2f | %16.2f |\n' "$route" "$(median <<< "$configure")" \
+  name="file table"
+  [ "$form" = arrays ] && name="declared arrays, a foreach"
+  printf '| %-24s | %-6s | %14.2f | %16.2f | %16.2f | %16.2f |\n' "$name" "$route" "$(median <<< "$configure")" \
     "$(median <<< "$clean")" "$(median <<< "$changed")" "$(median <<< "$nothing")"
 done

@@ -245,6 +245,7 @@ set(refusals
   "pattern_alone=${call}PATTERN narrows a DIRECTORY, and no DIRECTORY is given"
   "not_folder=${call}the DIRECTORY .+/files/docs.txt is not a folder"
   "unknown=${call}unknown argument \"FOLDER files\""
+  "no_value=${call}WHENCE is given without a value"
   "route=${call}ROUTE is AUTO, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
   "name_taken=${call}NAME \"assets\" defines assets_entry, which table_shared already has"
   "name_of_array=hexinit_add_declared_array\\(table_shared\\): NAME \"assets_files\" defines assets_files, which table_shared already has"
