@@ -158,10 +158,14 @@ function(_hexinit_table_paths call whence prefix inputs paths)
       message(FATAL_ERROR "${call}: the path \"${shown}\" has a line end, which the table cannot hold: "
         "rename the file or its folder")
     endif()
-    if(path IN_LIST found)
+    # Looked up by a digest of the path, which a list would take as long
+    # as its length for each file.
+    string(SHA1 digest "${path}")
+    if(DEFINED taken_${digest})
       message(FATAL_ERROR "${call}: the path \"${path}\" is given twice, by ${input} and by an earlier file: "
         "each path of the table must be of one file")
     endif()
+    set(taken_${digest} ON)
     list(APPEND found "${path}")
   endforeach()
   set(${paths} "${found}" PARENT_SCOPE)
