@@ -8,7 +8,8 @@
 #   build      lays out the files, configures the project with every table
 #              asked for by ROUTE, checks that each took EXPECTED_ROUTE,
 #              builds it and runs the programs, which compare the tables
-#              with the files
+#              with the files; through add_subdirectory, hexinit's program
+#              is built only for a list
 #   changes    after build: a changed file compiles its own object and its
 #              table again, and nothing else; a file added to a DIRECTORY is
 #              in its tables after the next build; built again after that,
@@ -192,6 +193,11 @@ function(step_build)
   check_announcements("${log}")
   build_project(${project} build_log)
   run_programs()
+  # Only a list needs hexinit's program.
+  file(GLOB_RECURSE programs "${project}/hexinit/hexinit" "${project}/hexinit/*/hexinit")
+  if(MODE STREQUAL "subdirectory" AND NOT EXPECTED_ROUTE STREQUAL "LIST" AND programs)
+    message(FATAL_ERROR "hexinit's program was built, which no table needs: ${programs}")
+  endif()
 endfunction()
 
 # Fails unless the build that printed <log> compiled, of the objects of
