@@ -34,54 +34,55 @@
 # The call is completed at the end of the calling folder, once the target's
 # sources, and any rule that makes INPUT, are known.
 include_guard(GLOBAL)
+# The definitions link to targets of other folders too.
+cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitArrayArguments.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitDeclaredArrayRoutes.cmake)
 
 function(hexinit_add_declared_array target)
-  set(usage "usage: hexinit_add_declared_array(<target> NAME <c_identifier> INPUT <file> [HEADER <name>.h] "
+  set(usage "hexinit_add_declared_array(<target> NAME <c_identifier> INPUT <file> [HEADER <name>.h] "
     "[NUL_TERMINATED] [ELEMENT_TYPE unsigned char|char] [ALIGNMENT <power of two>] [SECTION <name>] "
     "[ROUTE AUTO|INCBIN|EMBED|LIST])")
+  string(CONCAT usage ${usage})
   cmake_parse_arguments(PARSE_ARGV 1 arg "NUL_TERMINATED" "NAME;INPUT;HEADER;ALIGNMENT;SECTION;ROUTE" "ELEMENT_TYPE")
   set(call "hexinit_add_declared_array(${target})")
-  if(arg_UNPARSED_ARGUMENTS)
-    list(JOIN arg_UNPARSED_ARGUMENTS " " unknown)
-    message(FATAL_ERROR "${call}: unknown argument \"${unknown}\"; " ${usage})
-  endif()
-  foreach(required NAME INPUT)
-    if(NOT arg_${required})
-      message(FATAL_ERROR "${call}: no ${required}; " ${usage})
-    endif()
-  endforeach()
+  _hexinit_check_call_arguments("${call}" "${usage}"
+    "NAME;INPUT;HEADER;NUL_TERMINATED;ELEMENT_TYPE;ALIGNMENT;SECTION;ROUTE" "NAME;INPUT" "AUTO;INCBIN;EMBED;LIST"
+    "${ARGN}")
+  _hexinit_check_path_argument("${call}" INPUT "${arg_INPUT}")
   _hexinit_array_target("${call}" ${target} real_target)
   _hexinit_check_declared_name("${call}" ${real_target} "${arg_NAME}")
   _hexinit_declared_defaults("${call}" "${arg_NAME}")
   _hexinit_check_declared_header("${call}" ${real_target} "${arg_HEADER}")
-
-  get_filename_component(input "${arg_INPUT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-  if(input MATCHES "[\"\n]")
-    message(FATAL_ERROR "${call}: the INPUT \"${input}\" has a quotation mark or a line end, "
-      "which a source cannot name")
-  endif()
+  _hexinit_check_names_apart_at_end()
   set(nul 0)
   if(arg_NUL_TERMINATED)
     set(nul 1)
   endif()
   # The arguments are written into the deferred call as they are now.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL _hexinit_add_declared_array_at_folder_end
-    [==[${real_target}]==] [==[${arg_NAME}]==] [==[${input}]==] [==[${arg_HEADER}]==] ${nul}
+    [==[${real_target}]==] [==[${arg_NAME}]==] [==[${arg_INPUT}]==] [==[${arg_HEADER}]==] ${nul}
     [==[${arg_ELEMENT_TYPE}]==] ${arg_ALIGNMENT} [==[${arg_SECTION}]==] ${arg_ROUTE}
     [==[${CMAKE_CURRENT_LIST_FILE}]==])")
 endfunction()
 
-# Fails unless <name> is a C identifier, and neither it nor <name>_size is a
-# name that an earlier call gave <target>; records both.
+# Fails unless <name> is a C identifier that is not a keyword of C or C++,
+# nor a name that <stddef.h> gives, which the header includes, and neither
+# it nor <name>_size is a name that an earlier call gave <target>; records
+# both, also for the targets that an installed library's exports make.
 function(_hexinit_check_declared_name call target name)
   if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
     message(FATAL_ERROR "${call}: NAME \"${name}\" is not a C identifier")
   endif()
+  _hexinit_reserved_names(reserved)
+  if(name IN_LIST reserved)
+    message(FATAL_ERROR "${call}: NAME \"${name}\" is a keyword of C or C++, or a name that <stddef.h> "
+      "declares, which the header cannot declare an array by: give another NAME")
+  endif()
   get_target_property(taken ${target} _HEXINIT_DECLARED_SYMBOLS)
   if(NOT taken)
     set(taken "")
+    set_property(TARGET ${target} APPEND PROPERTY EXPORT_PROPERTIES _HEXINIT_DECLARED_SYMBOLS)
   endif()
   foreach(symbol ${name} ${name}_size)
     if(symbol IN_LIST taken)
@@ -89,6 +90,23 @@ function(_hexinit_check_declared_name call target name)
     endif()
   endforeach()
   set_property(TARGET ${target} APPEND PROPERTY _HEXINIT_DECLARED_SYMBOLS ${name} ${name}_size)
+endfunction()
+
+# Sets <names> to the keywords of C (to C23) and C++ (to C++23), and the
+# names of <stddef.h>.
+function(_hexinit_reserved_names names)
+  set(${names}
+    alignas alignof auto bool break case char const constexpr continue default do double else enum extern
+    false float for goto if inline int long nullptr register restrict return short signed sizeof static
+    static_assert struct switch thread_local true typedef typeof typeof_unqual union unsigned void volatile
+    while _Alignas _Alignof _Atomic _BitInt _Bool _Complex _Decimal128 _Decimal32 _Decimal64 _Generic
+    _Imaginary _Noreturn _Static_assert _Thread_local
+    and and_eq asm bitand bitor catch char8_t char16_t char32_t class compl concept const_cast consteval
+    constinit co_await co_return co_yield decltype delete dynamic_cast explicit export friend mutable
+    namespace new noexcept not not_eq operator or or_eq private protected public reinterpret_cast requires
+    static_cast template this throw try typeid typename using virtual wchar_t xor xor_eq
+    size_t ptrdiff_t max_align_t nullptr_t NULL offsetof
+    PARENT_SCOPE)
 endfunction()
 
 # Checks the options of the call and gives those not given their defaults,
@@ -99,9 +117,6 @@ macro(_hexinit_declared_defaults call name)
   endif()
   if(NOT DEFINED arg_ROUTE)
     set(arg_ROUTE AUTO)
-  endif()
-  if(NOT arg_ROUTE MATCHES "^(AUTO|INCBIN|EMBED|LIST)$")
-    message(FATAL_ERROR "${call}: ROUTE is AUTO, INCBIN, EMBED or LIST, not \"${arg_ROUTE}\"")
   endif()
   # "unsigned char" may come as one argument or two.
   list(JOIN arg_ELEMENT_TYPE " " arg_ELEMENT_TYPE)
@@ -148,31 +163,28 @@ function(_hexinit_check_declared_header call target header)
   set_property(TARGET ${target} APPEND PROPERTY _HEXINIT_DECLARED_HEADERS "${header}")
 endfunction()
 
-# The rest of hexinit_add_declared_array, at the end of the calling folder:
-# the header, the route, and the object library that defines the array.
-function(_hexinit_add_declared_array_at_folder_end target name input header nul element_type alignment section
+# The rest of hexinit_add_declared_array, at the end of the calling folder,
+# once its rules are known: INPUT is found, as hexinit_add_array finds it,
+# and the header, the route, and the object library that defines the array
+# are made.
+function(_hexinit_add_declared_array_at_folder_end target name given_input header nul element_type alignment section
          route caller)
-  set(call "hexinit_add_declared_array(${target})")
-  if(NOT EXISTS "${input}")
-    get_source_file_property(generated "${input}" GENERATED)
-    if(NOT generated)
-      message(FATAL_ERROR "${call}, called in ${caller}: the INPUT ${input} does not exist, "
-        "and no rule of the build makes it")
-    endif()
-  endif()
+  set(call "hexinit_add_declared_array(${target}), called in ${caller}")
+  _hexinit_find_input("${call}" "${given_input}" input)
   set(folder "${CMAKE_CURRENT_BINARY_DIR}/hexinit_declared/${target}")
   set(include_folder "${folder}/include")
-  _hexinit_write_declared_header("${include_folder}/${header}" ${name} "${input}" ${nul} "${element_type}")
+  _hexinit_write_declared_header(${target} "${include_folder}/${header}" ${name} "${input}" ${nul} "${element_type}")
 
   set(definition ${target}.${name}.hexinit)
   _hexinit_declared_language("${call}" ${target} language)
-  _hexinit_add_definition_library(${definition} ${language} "${include_folder}")
+  _hexinit_add_definition_library(${definition} ${language} ${target} "${include_folder}")
+  _hexinit_make_input_first(${definition} "${input}")
   set(reason "as asked")
   if(route STREQUAL "AUTO")
-    _hexinit_choose_declared_route(${definition} ${language} route reason)
+    _hexinit_choose_declared_route(${definition} ${language} "${input}" route reason)
     set(reason "AUTO: ${reason}")
   else()
-    _hexinit_check_declared_route("${call}" ${definition} ${route} ${language})
+    _hexinit_check_declared_route("${call}" ${definition} ${route} ${language} "${input}")
   endif()
   if(route STREQUAL "EMBED")
     set(language C)
@@ -182,38 +194,189 @@ function(_hexinit_add_declared_array_at_folder_end target name input header nul 
   string(TOLOWER ${route} route)
   cmake_language(CALL _hexinit_define_by_${route} ${definition} ${language} "${folder}" ${name} "${input}"
     "${header}" ${nul} "${element_type}" ${alignment} "${section}")
-  _hexinit_give_definition(${target} ${definition} "${include_folder}")
+  _hexinit_give_definition(${target} ${definition} "${include_folder}" "${header}")
 endfunction()
 
-# Adds <definition>, the object library of one array, whose source is in
-# <language>: it has hexinit's options only, is position independent for
-# any library, and is never link-time optimised, as LTO would not see the
-# symbols that the assembler defines. It is built where its target is, as
-# the target's sources name its objects.
-function(_hexinit_add_definition_library definition language include_folder)
+# Adds <definition>, the object library of one of <target>'s arrays, whose
+# source is in <language>. It is built as <target> is where that decides
+# how its object links: the target's architecture and ABI options, its
+# position independence, and whether it exports its arrays. Nothing else of
+# the target reaches it: its warnings, checkers and link-time optimisation
+# are for the target's own code (LTO would not see the symbols that the
+# assembler defines).
+function(_hexinit_add_definition_library definition language target include_folder)
   add_library(${definition} OBJECT EXCLUDE_FROM_ALL)
+  set_target_properties(${definition} PROPERTIES _HEXINIT_ARRAY_TARGET ${target})
   # A compiler launcher that caches, as ccache, would not see the file that
-  # .incbin or #embed reads, and would give an old object for a new file.
-  set_target_properties(${definition} PROPERTIES POSITION_INDEPENDENT_CODE ON INTERPROCEDURAL_OPTIMIZATION OFF
-    C_COMPILER_LAUNCHER "" CXX_COMPILER_LAUNCHER "")
+  # .incbin or #embed reads, and would give an old object for a new file;
+  # nor would a unity build's source, which OBJECT_DEPENDS does not reach.
+  set_target_properties(${definition} PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF UNITY_BUILD OFF
+    C_COMPILER_LAUNCHER "" CXX_COMPILER_LAUNCHER "" C_CLANG_TIDY "" CXX_CLANG_TIDY "" C_CPPCHECK ""
+    CXX_CPPCHECK "" C_CPPLINT "" CXX_CPPLINT "" C_INCLUDE_WHAT_YOU_USE "" CXX_INCLUDE_WHAT_YOU_USE "")
+  get_target_property(type ${target} TYPE)
+  get_target_property(independent ${target} POSITION_INDEPENDENT_CODE)
+  if(type MATCHES "^(SHARED|MODULE)_LIBRARY$" AND independent STREQUAL "independent-NOTFOUND")
+    set(independent ON)
+  endif()
+  if(NOT independent STREQUAL "independent-NOTFOUND")
+    set_target_properties(${definition} PROPERTIES POSITION_INDEPENDENT_CODE ${independent})
+  endif()
   # The standard's GNU dialect, which has no trigraphs: under a parent's
   # ISO C, "??=" in the file name of an #embed would turn into "#".
   set_target_properties(${definition} PROPERTIES C_EXTENSIONS ON CXX_EXTENSIONS ON)
   target_include_directories(${definition} PRIVATE "${include_folder}")
+  _hexinit_abi_options(${target} abi)
   _hexinit_quiet_options(${language} quiet)
-  target_compile_options(${definition} PRIVATE ${quiet})
+  target_compile_options(${definition} PRIVATE ${abi} ${quiet})
+  _hexinit_declared_linkage(${target} macro building linkage)
+  if(building)
+    target_compile_definitions(${definition} PRIVATE ${building})
+  endif()
 endfunction()
 
-# Gives <target> the objects of <definition>, and the include folder of the
-# header: PUBLIC for a library, so that its consumers include it too.
-function(_hexinit_give_definition target definition include_folder)
-  target_sources(${target} PRIVATE $<TARGET_OBJECTS:${definition}>)
+# Sets <options> to a generator expression of the compile options of
+# <target> (its own, and those that the libraries it links pass on) that
+# decide the ABI of an object: the architecture, the processor, the float
+# ABI and unit, the instruction set, the word size, the target of clang,
+# the code model and position independence.
+function(_hexinit_abi_options target options)
+  set(abi "^(-m(16|32|64|x32|thumb|arm|soft-float|hard-float|big-endian|little-endian)"
+    "|-m(arch|cpu|float-abi|fpu|abi|cmodel)=.*|--target=.*|SHELL:-target .*"
+    "|-f(no-)?(pic|PIC|pie|PIE)|-f(no-)?short-(enums|wchar))$")
+  string(CONCAT abi ${abi})
+  set(${options} "$<FILTER:$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>,INCLUDE,${abi}>" PARENT_SCOPE)
+endfunction()
+
+# Sets <macro> to the name that <target>'s headers declare its arrays with,
+# <building> to the compile definition that only the target's own build
+# has, or to "" where the target does not export its arrays, and <text> to
+# the definition of <macro>. A shared library (or module) exports its
+# arrays whatever its visibility: dllexport in its own build on Windows and
+# dllimport in its consumers', whose declaration of a DLL's data needs it;
+# default visibility elsewhere. Any other target declares them plainly.
+# The first call for a shared target gives its own build <building>.
+function(_hexinit_declared_linkage target macro building text)
+  string(MAKE_C_IDENTIFIER "${target}" id)
+  set(linkage_macro HEXINIT_LINKAGE_${id})
+  set(building_definition "")
   get_target_property(type ${target} TYPE)
+  if(type MATCHES "^(SHARED|MODULE)_LIBRARY$")
+    set(building_definition HEXINIT_BUILDING_${id})
+    get_target_property(defined ${target} _HEXINIT_BUILDING_DEFINED)
+    if(NOT defined)
+      target_compile_definitions(${target} PRIVATE ${building_definition})
+      set_target_properties(${target} PROPERTIES _HEXINIT_BUILDING_DEFINED ON)
+    endif()
+    file(READ "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/linkage.h.in" template)
+  else()
+    set(template "/* @target@ is not a shared library: its arrays need no marking. */\n"
+      "#ifndef @linkage_macro@\n#define @linkage_macro@\n#endif\n")
+    string(CONCAT template ${template})
+  endif()
+  string(CONFIGURE "${template}" configured @ONLY)
+  set(${macro} ${linkage_macro} PARENT_SCOPE)
+  set(${building} "${building_definition}" PARENT_SCOPE)
+  set(${text} "${configured}" PARENT_SCOPE)
+endfunction()
+
+# Gives <target> the objects of <definition>, and its header: in the
+# target's HEADERS file set, which an install(TARGETS ... FILE_SET HEADERS)
+# installs, and on its include path, PUBLIC for a library, so that its
+# consumers include it too. An object library passes on only its own
+# objects, so the definition's come to its consumers through its link
+# interface.
+function(_hexinit_give_definition target definition include_folder header)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "OBJECT_LIBRARY")
+    target_link_libraries(${target} INTERFACE "$<TARGET_OBJECTS:${definition}>")
+  else()
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${definition}>)
+  endif()
   set(scope PUBLIC)
   if(type STREQUAL "EXECUTABLE")
     set(scope PRIVATE)
   endif()
   target_include_directories(${target} ${scope} "$<BUILD_INTERFACE:${include_folder}>")
+  target_sources(${target} ${scope} FILE_SET HEADERS BASE_DIRS "${include_folder}"
+    FILES "${include_folder}/${header}")
+endfunction()
+
+# Has the end of the top folder's configuration check that no program or
+# library takes two arrays of one name, once every call and link is known.
+function(_hexinit_check_names_apart_at_end)
+  get_property(checked GLOBAL PROPERTY _HEXINIT_NAMES_CHECKED_AT_END)
+  if(NOT checked)
+    set_property(GLOBAL PROPERTY _HEXINIT_NAMES_CHECKED_AT_END ON)
+    cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _hexinit_check_names_apart)
+  endif()
+endfunction()
+
+# Fails if a program, shared library or module of the build links two
+# targets (itself among them) that define an array, or a size, of one name:
+# it would get the bytes of one of them only.
+function(_hexinit_check_names_apart)
+  _hexinit_targets_in("${CMAKE_SOURCE_DIR}" targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+      _hexinit_check_linked_names(${target})
+    endif()
+  endforeach()
+endfunction()
+
+# Sets <targets> to the targets made in <folder> and the folders below it.
+function(_hexinit_targets_in folder targets)
+  get_property(found DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subfolders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+  foreach(subfolder IN LISTS subfolders)
+    _hexinit_targets_in("${subfolder}" below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${targets} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Fails if two of the targets that <program> is linked from, itself and the
+# libraries it links (and theirs, installed ones too), define one symbol
+# by hexinit_add_declared_array. A link given by a generator expression
+# other than $<LINK_ONLY:...> is not followed.
+function(_hexinit_check_linked_names program)
+  set(pending ${program})
+  set(seen "")
+  list(LENGTH pending left)
+  while(left GREATER 0)
+    list(POP_FRONT pending item)
+    list(LENGTH pending left)
+    if(item MATCHES "^\\$<LINK_ONLY:([^$<>]+)>$")
+      set(item "${CMAKE_MATCH_1}")
+    endif()
+    if(NOT TARGET "${item}")
+      continue()
+    endif()
+    get_target_property(aliased ${item} ALIASED_TARGET)
+    if(aliased)
+      set(item ${aliased})
+    endif()
+    if(item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(symbols ${item} _HEXINIT_DECLARED_SYMBOLS)
+    if(NOT symbols)
+      set(symbols "")
+    endif()
+    foreach(symbol IN LISTS symbols)
+      if(DEFINED owner_${symbol})
+        message(FATAL_ERROR "hexinit_add_declared_array: ${owner_${symbol}} and ${item} both define ${symbol}, "
+          "and ${program} links both, so it would get the bytes of one of them only: give the arrays NAMEs "
+          "of their own")
+      endif()
+      set(owner_${symbol} ${item})
+    endforeach()
+    get_target_property(links ${item} LINK_LIBRARIES)
+    get_target_property(interface_links ${item} INTERFACE_LINK_LIBRARIES)
+    list(APPEND pending ${links} ${interface_links})
+    list(LENGTH pending left)
+  endwhile()
 endfunction()
 
 # Sets <language> to the one the definition of <target>'s array is compiled

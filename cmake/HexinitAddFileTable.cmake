@@ -34,60 +34,59 @@ include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitAddDeclaredArray.cmake)
 
 function(hexinit_add_file_table target)
-  set(usage "usage: hexinit_add_file_table(<target> NAME <c_identifier> [FILES <file>...] "
+  set(usage "hexinit_add_file_table(<target> NAME <c_identifier> [FILES <file>...] "
     "[DIRECTORY <folder> [PATTERN <glob>...]] [WHENCE <folder>] [PREFIX <path>] [NUL_TERMINATED] "
     "[ALIGNMENT <power of two>] [HEADER <name>.h] [ROUTE AUTO|INCBIN|EMBED|LIST])")
+  string(CONCAT usage ${usage})
   cmake_parse_arguments(PARSE_ARGV 1 arg "NUL_TERMINATED" "NAME;DIRECTORY;WHENCE;PREFIX;ALIGNMENT;HEADER;ROUTE"
     "FILES;PATTERN")
   set(call "hexinit_add_file_table(${target})")
-  if(arg_UNPARSED_ARGUMENTS)
-    list(JOIN arg_UNPARSED_ARGUMENTS " " unknown)
-    message(FATAL_ERROR "${call}: unknown argument \"${unknown}\"; " ${usage})
-  endif()
-  # FILES and PATTERN may be empty lists; a keyword of one value needs it.
-  set(missing "${arg_KEYWORDS_MISSING_VALUES}")
-  list(REMOVE_ITEM missing FILES PATTERN)
-  if(missing)
-    list(JOIN missing ", " missing)
-    message(FATAL_ERROR "${call}: ${missing} is given without a value; " ${usage})
-  endif()
-  if(NOT arg_NAME)
-    message(FATAL_ERROR "${call}: no NAME; " ${usage})
+  # FILES and PATTERN may be empty lists, as a variable of no files gives.
+  list(REMOVE_ITEM arg_KEYWORDS_MISSING_VALUES FILES PATTERN)
+  _hexinit_check_call_arguments("${call}" "${usage}"
+    "NAME;FILES;DIRECTORY;PATTERN;WHENCE;PREFIX;NUL_TERMINATED;ALIGNMENT;HEADER;ROUTE" ""
+    "AUTO;INCBIN;EMBED;LIST" "${ARGN}")
+  if(NOT DEFINED arg_NAME)
+    message(FATAL_ERROR "${call}: NAME is needed; usage: ${usage}")
   endif()
   if(DEFINED arg_PATTERN AND NOT DEFINED arg_DIRECTORY)
-    message(FATAL_ERROR "${call}: PATTERN narrows a DIRECTORY, and no DIRECTORY is given; " ${usage})
+    message(FATAL_ERROR "${call}: PATTERN narrows a DIRECTORY, and no DIRECTORY is given; usage: ${usage}")
   endif()
   _hexinit_array_target("${call}" ${target} real_target)
   _hexinit_check_table_name("${call}" ${real_target} "${arg_NAME}")
   _hexinit_declared_defaults("${call}" "${arg_NAME}")
   _hexinit_check_declared_header("${call}" ${real_target} "${arg_HEADER}")
+  _hexinit_check_names_apart_at_end()
   if(NOT DEFINED arg_WHENCE)
     set(arg_WHENCE "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
+  _hexinit_check_path_argument("${call}" WHENCE "${arg_WHENCE}")
   get_filename_component(whence "${arg_WHENCE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   set(prefix "${arg_PREFIX}")
   if(NOT prefix STREQUAL "" AND NOT prefix MATCHES "/$")
     string(APPEND prefix "/")
   endif()
-
-  _hexinit_table_inputs("${call}" inputs)
-  _hexinit_table_paths("${call}" "${whence}" "${prefix}" "${inputs}" paths)
+  foreach(file IN LISTS arg_FILES)
+    _hexinit_check_path_argument("${call}" FILES "${file}")
+  endforeach()
+  _hexinit_directory_files("${call}" listed)
 
   set(nul 0)
   if(arg_NUL_TERMINATED)
     set(nul 1)
   endif()
-  # The files and their paths, too many to write into the deferred call,
-  # wait on the target until the end of the folder.
-  set_property(TARGET ${real_target} PROPERTY _HEXINIT_TABLE_INPUTS_${arg_NAME} "${inputs}")
-  set_property(TARGET ${real_target} PROPERTY _HEXINIT_TABLE_PATHS_${arg_NAME} "${paths}")
+  # The files, too many to write into the deferred call, wait on the target
+  # until the end of the folder, where a rule that makes one is known.
+  set(key _HEXINIT_TABLE_${arg_NAME})
+  set_target_properties(${real_target} PROPERTIES ${key}_FILES "${arg_FILES}" ${key}_LISTED "${listed}")
   cmake_language(EVAL CODE "cmake_language(DEFER CALL _hexinit_add_file_table_at_folder_end
-    [==[${real_target}]==] [==[${arg_NAME}]==] [==[${arg_HEADER}]==] ${nul} ${arg_ALIGNMENT} ${arg_ROUTE}
-    [==[${CMAKE_CURRENT_LIST_FILE}]==])")
+    [==[${real_target}]==] [==[${arg_NAME}]==] [==[${whence}]==] [==[${prefix}]==] [==[${arg_HEADER}]==]
+    ${nul} ${arg_ALIGNMENT} ${arg_ROUTE} [==[${CMAKE_CURRENT_LIST_FILE}]==])")
 endfunction()
 
 # Fails unless <name> is a C identifier whose table names are none that an
-# earlier call gave <target>; records them.
+# earlier call gave <target>; records them, also for the targets that an
+# installed library's exports make.
 function(_hexinit_check_table_name call target name)
   if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
     message(FATAL_ERROR "${call}: NAME \"${name}\" is not a C identifier")
@@ -95,6 +94,7 @@ function(_hexinit_check_table_name call target name)
   get_target_property(taken ${target} _HEXINIT_DECLARED_SYMBOLS)
   if(NOT taken)
     set(taken "")
+    set_property(TARGET ${target} APPEND PROPERTY EXPORT_PROPERTIES _HEXINIT_DECLARED_SYMBOLS)
   endif()
   set(symbols ${name}_entry ${name}_range ${name}_files ${name}_count ${name}_find ${name}_under)
   foreach(symbol IN LISTS symbols)
@@ -106,15 +106,10 @@ function(_hexinit_check_table_name call target name)
   set_property(TARGET ${target} APPEND PROPERTY _HEXINIT_DECLARED_SYMBOLS ${symbols})
 endfunction()
 
-# Sets <inputs> to the full paths of the caller's FILES, then of the files
-# below its DIRECTORY that match its PATTERN (every file, without one).
-function(_hexinit_table_inputs call inputs)
+# Sets <files> to the full paths of the files below the caller's DIRECTORY
+# that match its PATTERN (every file, without one), or to none.
+function(_hexinit_directory_files call files)
   set(found "")
-  foreach(file IN LISTS arg_FILES)
-    _hexinit_check_path_argument("${call}" FILES "${file}")
-    get_filename_component(file "${file}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    list(APPEND found "${file}")
-  endforeach()
   if(DEFINED arg_DIRECTORY)
     _hexinit_check_path_argument("${call}" DIRECTORY "${arg_DIRECTORY}")
     get_filename_component(folder "${arg_DIRECTORY}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -128,16 +123,9 @@ function(_hexinit_table_inputs call inputs)
     list(TRANSFORM patterns PREPEND "${folder}/")
     # Searched again at each build, which configures again where the files
     # found differ.
-    file(GLOB_RECURSE listed CONFIGURE_DEPENDS LIST_DIRECTORIES false ${patterns})
-    list(APPEND found ${listed})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS LIST_DIRECTORIES false ${patterns})
   endif()
-  foreach(file IN LISTS found)
-    if(file MATCHES "\"")
-      message(FATAL_ERROR "${call}: the file ${file} has a quotation mark, which a source cannot name: "
-        "rename the file or its folder")
-    endif()
-  endforeach()
-  set(${inputs} "${found}" PARENT_SCOPE)
+  set(${files} "${found}" PARENT_SCOPE)
 endfunction()
 
 # Sets <paths> to the table's path of each of <inputs>, in the same order:
@@ -171,36 +159,48 @@ function(_hexinit_table_paths call whence prefix inputs paths)
   set(${paths} "${found}" PARENT_SCOPE)
 endfunction()
 
-# The rest of hexinit_add_file_table, at the end of the calling folder: the
-# route, an object for each file, the header and the table.
-function(_hexinit_add_file_table_at_folder_end target name header nul alignment route caller)
-  set(call "hexinit_add_file_table(${target})")
-  get_target_property(inputs ${target} _HEXINIT_TABLE_INPUTS_${name})
-  get_target_property(paths ${target} _HEXINIT_TABLE_PATHS_${name})
-  foreach(input IN LISTS inputs)
-    if(NOT EXISTS "${input}")
-      get_source_file_property(generated "${input}" GENERATED)
-      if(NOT generated)
-        message(FATAL_ERROR "${call}, called in ${caller}: the file ${input} does not exist, "
-          "and no rule of the build makes it")
-      endif()
-    endif()
+# The rest of hexinit_add_file_table, at the end of the calling folder,
+# once its rules are known: the FILES are found, as hexinit_add_array finds
+# its INPUT, each file gets its path, its route and an object, and the
+# header and the table are written.
+function(_hexinit_add_file_table_at_folder_end target name whence prefix header nul alignment route caller)
+  set(call "hexinit_add_file_table(${target}), called in ${caller}")
+  set(key _HEXINIT_TABLE_${name})
+  get_target_property(files ${target} ${key}_FILES)
+  get_target_property(listed ${target} ${key}_LISTED)
+  set(inputs "")
+  foreach(file IN LISTS files)
+    _hexinit_find_input("${call}" "${file}" input FILES)
+    list(APPEND inputs "${input}")
   endforeach()
+  list(APPEND inputs ${listed})
+  _hexinit_table_paths("${call}" "${whence}" "${prefix}" "${inputs}" paths)
+
   set(folder "${CMAKE_CURRENT_BINARY_DIR}/hexinit_file_table/${target}/${name}")
   # The header goes beside those of the target's declared arrays.
   set(include_folder "${CMAKE_CURRENT_BINARY_DIR}/hexinit_declared/${target}/include")
-  _hexinit_write_table_header("${include_folder}/${header}" ${name} ${nul})
+  _hexinit_write_table_header(${target} "${include_folder}/${header}" ${name} ${nul})
 
   # Named apart from the library of a declared array that has the NAME.
   set(definition ${target}.${name}.files.hexinit)
   _hexinit_declared_language("${call}" ${target} language)
-  _hexinit_add_definition_library(${definition} ${language} "${include_folder}")
+  _hexinit_add_definition_library(${definition} ${language} ${target} "${include_folder}")
+  foreach(input IN LISTS inputs)
+    _hexinit_make_input_first(${definition} "${input}")
+  endforeach()
+  # #embed cannot name a file whose path has a quotation mark.
+  set(with_quotes "${inputs}")
+  list(FILTER with_quotes INCLUDE REGEX "\"")
+  set(quoted "")
+  if(with_quotes)
+    list(GET with_quotes 0 quoted)
+  endif()
   set(reason "as asked")
   if(route STREQUAL "AUTO")
-    _hexinit_choose_declared_route(${definition} ${language} route reason)
+    _hexinit_choose_declared_route(${definition} ${language} "${quoted}" route reason)
     set(reason "AUTO: ${reason}")
   else()
-    _hexinit_check_declared_route("${call}" ${definition} ${route} ${language})
+    _hexinit_check_declared_route("${call}" ${definition} ${route} ${language} "${quoted}")
   endif()
   list(LENGTH inputs count)
   message(STATUS "hexinit_add_file_table: ${target}: ${name}: ${count} files by ${route} (${reason})")
@@ -223,15 +223,16 @@ function(_hexinit_add_file_table_at_folder_end target name header nul alignment 
   endforeach()
   _hexinit_write_table_source(${definition} ${table_language} "${folder}" ${name} "${header}"
     "${inputs}" "${paths}" "${symbols}")
-  _hexinit_give_definition(${target} ${definition} "${include_folder}")
+  _hexinit_give_definition(${target} ${definition} "${include_folder}" "${header}")
 endfunction()
 
-# Writes <path>, the header that declares the table <name>.
-function(_hexinit_write_table_header path name nul)
+# Writes <path>, the header that declares the table <name> of <target>.
+function(_hexinit_write_table_header target path name nul)
   set(nul_note "")
   if(nul)
     set(nul_note ", which a 0 follows that the size does not count")
   endif()
+  _hexinit_declared_linkage(${target} linkage_macro building linkage)
   configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/file_table/header.h.in" "${path}" @ONLY)
 endfunction()
 
@@ -262,6 +263,7 @@ function(_hexinit_write_table_source definition language folder name header inpu
     set(length 1)
     set(entries "    { 0, 0, 0 },\n")
   endif()
+  _hexinit_definition_linkage(${definition} linkage_macro building linkage)
   file(READ "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/file_table/table.c.in" template)
   string(CONFIGURE "${template}" text @ONLY)
   _hexinit_write_definition(${definition} ${language} "${folder}/${name}.table" "${text}" source)

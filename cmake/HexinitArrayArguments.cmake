@@ -1,20 +1,21 @@
-# The checks of a hexinit_add_array call's arguments, its target and its
-# paths: each mistake stops the configuration with a message that names the
-# call, the argument and what to do. Those that can be made at the call are
-# made there, so that CMake shows the calling line; INPUT, which a rule may
-# make later in the folder, is found at the end of the target's folder.
+# The checks of the arguments, targets and paths of hexinit_add_array and
+# hexinit_add_declared_array calls: each mistake stops the configuration
+# with a message that names the call, the argument and what to do. Those
+# that can be made at the call are made there, so that CMake shows the
+# calling line; INPUT, which a rule may make later in the folder, is found
+# at the end of the calling folder.
 include_guard(GLOBAL)
 
-# Fails unless the arg_ values that cmake_parse_arguments set in the calling
-# function, from <arguments>, are a call's: INPUT and OUTPUT once each with
-# a path, ROUTE at most once with a route, and nothing else.
-function(_hexinit_check_array_arguments target arguments)
-  set(call "hexinit_add_array(${target})")
-  set(usage "hexinit_add_array(<target> INPUT <file> OUTPUT <name>.inc [ROUTE AUTO|LIST|EMBED])")
+# Fails, naming <call>, unless the arg_ values that cmake_parse_arguments
+# set in the calling function from <arguments> are a call's: each of
+# <keywords> at most once, with a value where it takes one, each of
+# <required> given, ROUTE one of <routes>, and nothing else. <usage> is
+# shown where it helps.
+function(_hexinit_check_call_arguments call usage keywords required routes arguments)
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "${call}: \"${arg_UNPARSED_ARGUMENTS}\" is not one of its arguments; usage: ${usage}")
   endif()
-  foreach(keyword INPUT OUTPUT ROUTE)
+  foreach(keyword IN LISTS keywords)
     set(given "${arguments}")
     list(FILTER given INCLUDE REGEX "^${keyword}$")
     list(LENGTH given count)
@@ -25,19 +26,23 @@ function(_hexinit_check_array_arguments target arguments)
   if(arg_KEYWORDS_MISSING_VALUES)
     message(FATAL_ERROR "${call}: ${arg_KEYWORDS_MISSING_VALUES} is given without a value; usage: ${usage}")
   endif()
-  if(NOT DEFINED arg_INPUT OR NOT DEFINED arg_OUTPUT)
-    message(FATAL_ERROR "${call}: INPUT and OUTPUT are both needed; usage: ${usage}")
+  foreach(keyword IN LISTS required)
+    if(NOT DEFINED arg_${keyword})
+      list(JOIN required " and " needed)
+      message(FATAL_ERROR "${call}: ${needed} are both needed; usage: ${usage}")
+    endif()
+  endforeach()
+  if(DEFINED arg_ROUTE AND NOT arg_ROUTE IN_LIST routes)
+    list(POP_BACK routes last)
+    list(JOIN routes ", " shown)
+    message(FATAL_ERROR "${call}: ROUTE is ${shown} or ${last}, not \"${arg_ROUTE}\"")
   endif()
-  if(DEFINED arg_ROUTE AND NOT arg_ROUTE MATCHES "^(AUTO|LIST|EMBED)$")
-    message(FATAL_ERROR "${call}: ROUTE is AUTO, LIST or EMBED, not \"${arg_ROUTE}\"")
-  endif()
-  _hexinit_check_path_argument("${call}" INPUT "${arg_INPUT}")
-  _hexinit_check_path_argument("${call}" OUTPUT "${arg_OUTPUT}")
 endfunction()
 
-# Fails unless <path>, given as <keyword>, is a path that the rules can
-# carry: neither a generator expression, known only at generation, nor a
-# name with a semicolon, which CMake's lists split.
+# Fails, naming <call>, unless <path>, given as <keyword>, is a path that
+# the rules can carry: neither a generator expression, known only at
+# generation, nor a name with a semicolon, which CMake's lists split, or a
+# line end, which no rule can name.
 function(_hexinit_check_path_argument call keyword path)
   if(path MATCHES "\\$<")
     message(FATAL_ERROR "${call}: ${keyword} ${path} is a generator expression, which is not taken, "
@@ -46,6 +51,19 @@ function(_hexinit_check_path_argument call keyword path)
   if(path MATCHES ";")
     message(FATAL_ERROR "${call}: ${keyword} \"${path}\" has a semicolon, which CMake's lists split: "
       "rename the file or its folder")
+  endif()
+  if(path MATCHES "[\r\n]")
+    message(FATAL_ERROR "${call}: ${keyword} \"${path}\" has a line end, which no build rule can name: "
+      "rename the file or its folder")
+  endif()
+endfunction()
+
+# Fails, naming <call>, if <path>, given as <keyword>, has a quotation mark:
+# a source names the file between quotation marks, as #include does.
+function(_hexinit_check_includable call keyword path)
+  if(path MATCHES "\"")
+    message(FATAL_ERROR "${call}: ${keyword} \"${path}\" has a quotation mark, which #include cannot name: "
+      "give a name without one")
   endif()
 endfunction()
 
@@ -134,7 +152,8 @@ function(_hexinit_folder_to_finish target folder)
   set(${folder} "${target_folder}" PARENT_SCOPE)
 endfunction()
 
-# Sets <input> to the full path of <given> (the INPUT of <call>), at the end
+# Sets <input> to the full path of <given> (the INPUT of <call>, or the
+# [keyword] it names the file by), at the end
 # of the calling folder: taken, if relative, from the source folder, or from
 # the binary folder where a rule of the folder makes it there or it is
 # already there, as CMake takes a relative DEPENDS. Fails for a folder, and
@@ -142,6 +161,11 @@ endfunction()
 # the build folder is taken as made by a rule elsewhere (or file(GENERATE))
 # that the build will run.
 function(_hexinit_find_input call given input)
+  # The keyword the file was given by, INPUT or another call's.
+  set(keyword INPUT)
+  if(ARGC GREATER 3)
+    set(keyword "${ARGV3}")
+  endif()
   get_filename_component(path "${given}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   get_filename_component(binary_path "${given}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
   get_source_file_property(made "${path}" GENERATED)
@@ -152,10 +176,26 @@ function(_hexinit_find_input call given input)
   endif()
   string(FIND "${path}/" "${CMAKE_BINARY_DIR}/" in_build)
   if(IS_DIRECTORY "${path}")
-    message(FATAL_ERROR "${call}: the INPUT ${path} is a folder: give a file")
+    message(FATAL_ERROR "${call}: the ${keyword} ${path} is a folder: give a file")
   endif()
   if(NOT EXISTS "${path}" AND NOT made AND NOT in_build EQUAL 0)
-    message(FATAL_ERROR "${call}: the INPUT ${path} does not exist, and no rule of the build makes it")
+    message(FATAL_ERROR "${call}: the ${keyword} ${path} does not exist, and no rule of the build makes it")
   endif()
   set(${input} "${path}" PARENT_SCOPE)
+endfunction()
+
+# Where a rule of this folder makes <input>, has a target of this folder
+# make it before <target> is built: the rule then runs once, although the
+# targets of several calls (and the one of a folder above) name it.
+function(_hexinit_make_input_first target input)
+  get_source_file_property(made "${input}" GENERATED)
+  if(NOT made)
+    return()
+  endif()
+  string(MD5 key "${input}")
+  set(input_target hexinit_input_${key})
+  if(NOT TARGET ${input_target})
+    add_custom_target(${input_target} DEPENDS "${input}")
+  endif()
+  add_dependencies(${target} ${input_target})
 endfunction()

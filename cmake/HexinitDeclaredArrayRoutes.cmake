@@ -7,8 +7,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/HexinitEmbedProbe.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitHostTool.cmake)
 
 # Sets <route> to the fastest route that the compilers can take for the
-# array that <definition> compiles in <language>, and <reason> to why.
-function(_hexinit_choose_declared_route definition language route reason)
+# array of <input> that <definition> compiles in <language>, and <reason>
+# to why.
+function(_hexinit_choose_declared_route definition language input route reason)
   _hexinit_shown_compiler(${language} compiler)
   _hexinit_compiler_incbins(${language} incbins)
   if(incbins)
@@ -17,7 +18,7 @@ function(_hexinit_choose_declared_route definition language route reason)
     return()
   endif()
   set(embeds OFF)
-  if(CMAKE_C_COMPILER_LOADED)
+  if(CMAKE_C_COMPILER_LOADED AND NOT input MATCHES "\"")
     _hexinit_shown_compiler(C compiler)
     _hexinit_compiler_embeds(${definition} C embeds)
   endif()
@@ -31,14 +32,19 @@ function(_hexinit_choose_declared_route definition language route reason)
 endfunction()
 
 # Fails unless the compilers of <definition> can take <route>, asked for by
-# name: INCBIN needs GCC or Clang, EMBED a C compiler that takes #embed.
-function(_hexinit_check_declared_route call definition route language)
+# name, for <input>: INCBIN needs GCC or Clang, EMBED a C compiler that
+# takes #embed, and a path that #embed can name.
+function(_hexinit_check_declared_route call definition route language input)
   if(route STREQUAL "INCBIN" AND NOT CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang")
     message(FATAL_ERROR "${call}: ROUTE INCBIN needs GCC or Clang, not ${CMAKE_${language}_COMPILER_ID}")
   endif()
   if(route STREQUAL "EMBED")
     if(NOT CMAKE_C_COMPILER_LOADED)
       message(FATAL_ERROR "${call}: ROUTE EMBED needs C, which this folder does not enable")
+    endif()
+    if(input MATCHES "\"")
+      message(FATAL_ERROR "${call}: ROUTE EMBED, but the INPUT ${input} has a quotation mark, which #embed "
+        "cannot name: use ROUTE AUTO, which takes another route")
     endif()
     _hexinit_compiler_embeds(${definition} C embeds)
     if(NOT embeds)
@@ -63,7 +69,7 @@ function(_hexinit_compiler_incbins language result)
   if(NOT DEFINED ${cached})
     set(folder "${CMAKE_BINARY_DIR}/CMakeFiles/hexinit_incbin_probe")
     file(WRITE "${folder}/probe.bin" "probe")
-    _hexinit_incbin_text(probe "${folder}/probe.bin" 1 8 "" source)
+    _hexinit_incbin_text(probe "${folder}/probe.bin" 1 8 "" 0 source)
     string(APPEND source "\nint main(void) { return 0; }\n")
     set(CMAKE_REQUIRED_FLAGS -w)
     check_source_compiles(${language} "${source}" ${cached})
@@ -71,9 +77,11 @@ function(_hexinit_compiler_incbins language result)
   set(${result} ${${cached}} PARENT_SCOPE)
 endfunction()
 
-# Writes <path>, the header that declares <name> and <name>_size.
-function(_hexinit_write_declared_header path name input nul element_type)
+# Writes <path>, the header that declares <name> and <name>_size of
+# <target>.
+function(_hexinit_write_declared_header target path name input nul element_type)
   _hexinit_template_values(${name} "${input}" ${nul})
+  _hexinit_declared_linkage(${target} linkage_macro building linkage)
   configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/header.h.in" "${path}" @ONLY)
 endfunction()
 
@@ -87,8 +95,9 @@ macro(_hexinit_template_values name input nul)
   endif()
 endmacro()
 
-# Sets <text> to the .incbin source of <name>, the bytes of <input>.
-function(_hexinit_incbin_text name input nul alignment section text)
+# Sets <text> to the .incbin source of <name>, the bytes of <input>, which
+# a DLL exports where <exported>.
+function(_hexinit_incbin_text name input nul alignment section exported text)
   _hexinit_template_values(${name} "${input}" ${nul})
   set(elf_data_section ".rodata.${name}")
   set(coff_data_section ".rdata$${name}")
@@ -115,7 +124,12 @@ endfunction()
 # <folder>, and the options of the call.
 
 function(_hexinit_define_by_incbin definition language folder name input header nul element_type alignment section)
-  _hexinit_incbin_text(${name} "${input}" ${nul} ${alignment} "${section}" text)
+  _hexinit_definition_linkage(${definition} linkage_macro building linkage)
+  set(exported 0)
+  if(building)
+    set(exported 1)
+  endif()
+  _hexinit_incbin_text(${name} "${input}" ${nul} ${alignment} "${section}" ${exported} text)
   _hexinit_write_definition(${definition} ${language} "${folder}/${name}.incbin" "${text}" source)
   set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${input}")
 endfunction()
@@ -123,6 +137,7 @@ endfunction()
 function(_hexinit_define_by_embed definition language folder name input header nul element_type alignment section)
   _hexinit_template_values(${name} "${input}" ${nul})
   _hexinit_placement(${name} ${alignment} "${section}" placement)
+  _hexinit_definition_linkage(${definition} linkage_macro building linkage)
   set(nul_count ${nul})
   set(embed_parameters "if_empty(0)")
   set(nul_element "")
@@ -141,11 +156,12 @@ endfunction()
 function(_hexinit_define_by_list definition language folder name input header nul element_type alignment section)
   _hexinit_template_values(${name} "${input}" ${nul})
   _hexinit_placement(${name} ${alignment} "${section}" placement)
+  _hexinit_definition_linkage(${definition} linkage_macro building linkage)
   file(READ "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/list.c.in" template)
   string(CONFIGURE "${template}" text @ONLY)
   _hexinit_write_definition(${definition} ${language} "${folder}/${name}.list" "${text}" source)
 
-  _hexinit_list_program(program build_target)
+  _hexinit_list_program(hexinit_add_declared_array program build_target)
   set(run "${program}")
   if(TARGET "${program}")
     set(run "$<TARGET_FILE:${program}>")
@@ -205,5 +221,15 @@ function(_hexinit_placement name alignment section text)
   endif()
   file(READ "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/placement.h.in" template)
   string(CONFIGURE "${template}" configured @ONLY)
+  set(${text} "${configured}" PARENT_SCOPE)
+endfunction()
+
+# Sets <macro>, <building> and <text> as _hexinit_declared_linkage does,
+# for the target whose array <definition> defines.
+function(_hexinit_definition_linkage definition macro building text)
+  get_target_property(target ${definition} _HEXINIT_ARRAY_TARGET)
+  _hexinit_declared_linkage(${target} found_macro found_building configured)
+  set(${macro} ${found_macro} PARENT_SCOPE)
+  set(${building} "${found_building}" PARENT_SCOPE)
   set(${text} "${configured}" PARENT_SCOPE)
 endfunction()

@@ -5,14 +5,15 @@
 include_guard(GLOBAL)
 
 # Sets <program> to the hexinit that LIST runs, and <build_target> to a
-# target that builds it before it is run, or to "". Natively, that is this
+# target that builds it before it is run, or to "". <function>, the one
+# that asks, is named in the messages. Natively, that is this
 # build's or the package's hexinit::hexinit; but a generator of several
 # configurations would build this build's in each, and each would convert
 # the lists again, so there it is built once, in a build of its own. A cross
 # build cannot run a program built for its target, and a bare-metal one
 # cannot build hexinit at all: there hexinit comes from the build machine.
 # The configure log names the program once.
-function(_hexinit_list_program program build_target)
+function(_hexinit_list_program function program build_target)
   set(made_by "")
   set(imported OFF)
   if(TARGET hexinit::hexinit)
@@ -27,19 +28,19 @@ function(_hexinit_list_program program build_target)
     set(found hexinit::hexinit)
     set(how "the installed package's")
   elseif(CMAKE_CROSSCOMPILING)
-    _hexinit_build_machine_program(found how made_by)
+    _hexinit_build_machine_program(${function} found how made_by)
   elseif(multi AND TARGET hexinit::hexinit)
-    _hexinit_build_for_build_machine(found made_by)
+    _hexinit_build_for_build_machine(${function} found made_by)
     set(how "built once, in Release, in a build of its own, for every configuration")
   elseif(TARGET hexinit::hexinit)
     set(found hexinit::hexinit)
     set(how "built by this build")
   else()
-    message(FATAL_ERROR "hexinit_add_array: the hexinit::hexinit executable target is not defined")
+    message(FATAL_ERROR "${function}: the hexinit::hexinit executable target is not defined")
   endif()
   get_property(announced GLOBAL PROPERTY _HEXINIT_LIST_PROGRAM_ANNOUNCED)
   if(NOT announced)
-    message(STATUS "hexinit_add_array: LIST runs ${found} (${how})")
+    message(STATUS "${function}: LIST runs ${found} (${how})")
     set_property(GLOBAL PROPERTY _HEXINIT_LIST_PROGRAM_ANNOUNCED ON)
   endif()
   set(${program} "${found}" PARENT_SCOPE)
@@ -61,8 +62,8 @@ endfunction()
 # Sets <program> to a hexinit that runs on the build machine of a cross
 # build, <how> to where it comes from, and <build_target> to the target
 # that builds it, or "": one found on the build machine, else one that this
-# source folder builds for it.
-function(_hexinit_build_machine_program program how build_target)
+# source folder builds for it. The messages name <function>.
+function(_hexinit_build_machine_program function program how build_target)
   # The build machine's programs, not those in the target's root.
   find_program(HEXINIT_FOUND_EXECUTABLE hexinit NO_CMAKE_FIND_ROOT_PATH
     DOC "A hexinit that runs on the build machine, for hexinit_add_array's lists in a cross build")
@@ -73,7 +74,7 @@ function(_hexinit_build_machine_program program how build_target)
     set(${build_target} "" PARENT_SCOPE)
     return()
   endif()
-  _hexinit_build_for_build_machine(built target)
+  _hexinit_build_for_build_machine(${function} built target)
   set(${program} "${built}" PARENT_SCOPE)
   set(${how} "built for the build machine in a build of its own" PARENT_SCOPE)
   set(${build_target} ${target} PARENT_SCOPE)
@@ -83,11 +84,12 @@ endfunction()
 # the build machine, in Release, in a build folder of its own inside this
 # one, and <build_target> to the target that brings it up to date. That
 # build runs again only when a file of hexinit's sources has changed, and
-# leaves the program's time as it is where nothing in it has.
-function(_hexinit_build_for_build_machine program build_target)
+# leaves the program's time as it is where nothing in it has. The messages
+# name <function>, the one that asks for it.
+function(_hexinit_build_for_build_machine function program build_target)
   get_filename_component(source "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
   if(NOT EXISTS "${source}/src/main.cpp")
-    message(FATAL_ERROR "hexinit_add_array: a cross build's lists need a hexinit that runs on the build "
+    message(FATAL_ERROR "${function}: a cross build's lists need a hexinit that runs on the build "
       "machine: set HEXINIT_EXECUTABLE to one, or install one where find_program finds it")
   endif()
   set(folder "${CMAKE_BINARY_DIR}/hexinit-build-machine")
@@ -101,7 +103,7 @@ function(_hexinit_build_for_build_machine program build_target)
     return()
   endif()
   if(NOT EXISTS "${folder}/CMakeCache.txt")
-    _hexinit_configure_for_build_machine("${source}" "${folder}")
+    _hexinit_configure_for_build_machine(${function} "${source}" "${folder}")
   endif()
   # The top CMakeLists.txt alone: a recursive search for it would also find
   # those of build folders inside the source folder, which come and go.
@@ -124,9 +126,9 @@ endfunction()
 # Configures hexinit's <source> into <folder> for the build machine, in
 # Release, with the generator of this build, and natively with its C++
 # compiler; a failed configuration leaves no folder behind, so that the next
-# configure tries again.
-function(_hexinit_configure_for_build_machine source folder)
-  message(STATUS "hexinit_add_array: configuring hexinit for the build machine in ${folder}")
+# configure tries again. The messages name <function>.
+function(_hexinit_configure_for_build_machine function source folder)
+  message(STATUS "${function}: configuring hexinit for the build machine in ${folder}")
   set(generator -G "${CMAKE_GENERATOR}")
   if(CMAKE_MAKE_PROGRAM)
     list(APPEND generator "-DCMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}")
@@ -149,7 +151,7 @@ function(_hexinit_configure_for_build_machine source folder)
     OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     file(REMOVE_RECURSE "${folder}")
-    message(FATAL_ERROR "hexinit_add_array: hexinit could not be configured for the build machine; "
+    message(FATAL_ERROR "${function}: hexinit could not be configured for the build machine; "
       "set HEXINIT_EXECUTABLE to a hexinit that runs on it instead:\n${log}")
   endif()
 endfunction()

@@ -1,15 +1,22 @@
 # Builds the C project of this folder against hexinit with a C compiler of
 # its own, and checks that each array holds exactly its file:
-#   cmake -DSTEP=<step> -DKIND=aarch64|bare_metal|mingw|native|multi_config
+#   cmake -DSTEP=<step> -DKIND=aarch64|bare_metal|bare_metal_clang19|mingw|native|multi_config
 #         -DC_COMPILER=<cc>
 #         -DHEXINIT=package|package_in_root|package_of_target|subdirectory|nested|found|named
 #         -DEXPECTED_ROUTE=LIST|EMBED
 #         -DSOURCE=<hexinit source> -DBUILD=<hexinit build> -DWORK=<scratch folder>
-#         [-DEMULATOR=<qemu-aarch64>] -P run_cross_parent.cmake
-# KIND aarch64, bare_metal and mingw cross-compile, with a toolchain file
-# written here that sets no emulator and finds packages in the target's root
-# only; native sets the compiler as CC, and nothing else; multi_config does
-# so too, with Ninja Multi-Config. HEXINIT says where the project's hexinit
+#         [-DEMULATOR=<qemu-aarch64>] [-DOBJCOPY=<arm-none-eabi-objcopy>] -P run_cross_parent.cmake
+# KIND aarch64, bare_metal, bare_metal_clang19 and mingw cross-compile, with
+# a toolchain file written here that sets no emulator and finds packages in
+# the target's root only; bare_metal_clang19 is a firmware toolchain of
+# clang 19 for arm-none-eabi that skips CMake's check of the compiler, which
+# would link a program, where bare_metal has CMake's checks build static
+# libraries: the probe of #embed must not link either. Its objects are read
+# back with OBJCOPY, the ARM toolchain's, which such a project pairs with
+# clang where LLVM's own is not installed. native sets the
+# compiler as CC, and nothing else; multi_config does so too, with Ninja
+# Multi-Config, and gives the parent's cache flags of each configuration for
+# C++ that hexinit's own sources must not take. HEXINIT says where the project's hexinit
 # comes from: an installed package, named by hexinit_DIR (package) or found
 # in a root that the toolchain file adds (package_in_root), or named by
 # hexinit_DIR but saying it was built for the target, so that the one found
@@ -32,6 +39,8 @@
 #                            hexinit (in a copy of its source folder that the
 #                            project uses) builds it again, and each list is
 #                            converted again
+#   changed_hexinit_cmake    with a nested hexinit, a change to a file of its
+#                            cmake/ folder runs the nested build again
 #   failed_nested_configure  with a nested hexinit that cannot be
 #                            configured, each configure of the project fails
 #   config_switch            with several configurations, building another
@@ -44,8 +53,9 @@ foreach(variable STEP KIND HEXINIT EXPECTED_ROUTE SOURCE BUILD WORK)
   endif()
 endforeach()
 find_program(ninja NAMES ninja ninja-build)
-if(NOT C_COMPILER OR (KIND STREQUAL "aarch64" AND NOT EMULATOR) OR (KIND STREQUAL "multi_config" AND NOT ninja))
-  message("hexinit test skipped: the ${KIND} compiler, its emulator or its generator is not installed")
+if(NOT C_COMPILER OR (KIND STREQUAL "aarch64" AND NOT EMULATOR) OR (KIND STREQUAL "multi_config" AND NOT ninja)
+   OR (KIND STREQUAL "bare_metal_clang19" AND NOT OBJCOPY))
+  message("hexinit test skipped: the ${KIND} compiler, its emulator, its objcopy or its generator is not installed")
   return()
 endif()
 
@@ -55,7 +65,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
 function(write_toolchain path)
   if(KIND STREQUAL "aarch64")
     set(system "Linux aarch64")
-  elseif(KIND STREQUAL "bare_metal")
+  elseif(KIND MATCHES "^bare_metal")
     set(system "Generic arm")
   else()
     set(system "Windows x86_64")
@@ -88,9 +98,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
     # Named for the nested build to ignore: the project itself is C only.
     file(APPEND ${path} "set(CMAKE_CXX_COMPILER ${cross_cxx})\n")
   endif()
+  # There is no program to link without a board's startup code.
   if(KIND STREQUAL "bare_metal")
-    # There is no program to link without a board's startup code.
     file(APPEND ${path} "set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)\n")
+  elseif(KIND STREQUAL "bare_metal_clang19")
+    file(APPEND ${path} "set(CMAKE_C_COMPILER_TARGET arm-none-eabi)\nset(CMAKE_C_COMPILER_WORKS ON)\n")
   endif()
 endfunction()
 
@@ -212,6 +224,9 @@ function(step_build)
     message(FATAL_ERROR "the project could not be configured")
   endif()
   check_announcements("${log}" program)
+  if(KIND STREQUAL "multi_config")
+    check_hexinit_compile_commands()
+  endif()
   file(WRITE ${WORK}/list_program.txt "${program}")
   build_project(${project} build_log)
   check_arrays("${configuration}")
@@ -228,6 +243,29 @@ function(step_build)
   # first.
   configure_project(${project} log result)
   check_announcements("${log}" program)
+endfunction()
+
+# Fails unless hexinit's own sources are compiled, in each configuration,
+# without the parent's flags of that configuration.
+function(check_hexinit_compile_commands)
+  file(READ ${project}/compile_commands.json commands)
+  string(JSON count LENGTH "${commands}")
+  math(EXPR last "${count} - 1")
+  set(hexinit_commands 0)
+  foreach(index RANGE ${last})
+    string(JSON command GET "${commands}" ${index} command)
+    string(JSON file GET "${commands}" ${index} file)
+    string(FIND "${file}" "${SOURCE}/src/" in_hexinit)
+    if(in_hexinit EQUAL 0)
+      math(EXPR hexinit_commands "${hexinit_commands} + 1")
+      if(command MATCHES "CROSS_PARENT_[A-Z]+_FLAG")
+        message(FATAL_ERROR "hexinit's ${file} is compiled with the parent's flags: ${command}")
+      endif()
+    endif()
+  endforeach()
+  if(hexinit_commands EQUAL 0)
+    message(FATAL_ERROR "no compile command of hexinit's sources in ${project}/compile_commands.json")
+  endif()
 endfunction()
 
 # Builds the project, and fails unless each list was converted again.
@@ -257,6 +295,17 @@ function(step_changed_hexinit_source)
   execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
   file(APPEND ${WORK}/hexinit-source/src/main.cpp "// changed\n")
   check_lists_converted_again("after a change to hexinit's source")
+endfunction()
+
+# A changed file of hexinit's cmake/ folder, which the nested build reads,
+# has the build run the nested build again.
+function(step_changed_hexinit_cmake)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
+  file(APPEND ${WORK}/hexinit-source/cmake/HexinitStaticLink.cmake "# changed\n")
+  build_project(${project} rebuild)
+  if(NOT rebuild MATCHES "Building hexinit for the build machine")
+    message(FATAL_ERROR "the nested build did not run after a change to hexinit's cmake/:\n${rebuild}")
+  endif()
 endfunction()
 
 # A nested hexinit that cannot be configured stops each configure of a new
@@ -306,8 +355,17 @@ set(environment "")
 if(KIND MATCHES "^(native|multi_config)$")
   set(environment CC=${C_COMPILER})
   list(APPEND options -DCROSS_PARENT_PROGRAM=ON)
+  if(KIND STREQUAL "multi_config")
+    list(APPEND options -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
+    foreach(config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
+      list(APPEND options -DCMAKE_CXX_FLAGS_${config}=-DCROSS_PARENT_${config}_FLAG)
+    endforeach()
+  endif()
 else()
   list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${toolchain})
+  if(KIND STREQUAL "bare_metal_clang19")
+    list(APPEND options -DCMAKE_OBJCOPY=${OBJCOPY})
+  endif()
   if(KIND STREQUAL "aarch64")
     list(APPEND options -DCROSS_PARENT_PROGRAM=ON)
   endif()

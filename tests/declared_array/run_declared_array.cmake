@@ -4,11 +4,12 @@
 #         -DSOURCE=<hexinit source> -DBUILD=<hexinit build> -DWORK=<scratch folder>
 #         [-DC_COMPILER=<cc>] [-DCXX_COMPILER=<c++>] [-DGENERATOR=<generator>]
 #         [-DC_FLAGS=<flags>] [-DCXX_FLAGS=<flags>] [-DEMULATOR=<program>]
-#         -P run_declared_array.cmake
+#         [-DPROJECT_OPTIONS=<-D options of the project>] -P run_declared_array.cmake
 # The steps, each a test of its own:
 #   build          configures the project with every array asked for by ROUTE,
 #                  checks that each took EXPECTED_ROUTE, builds it, reads the
-#                  sections back with objcopy and runs the programs where they can
+#                  sections and symbols back with objcopy and objdump and runs
+#                  the programs where they can
 #   changed_input  after build: a changed input compiles its array's object
 #                  again, and nothing else; configured again and built after
 #                  that, the project does nothing
@@ -19,8 +20,16 @@
 #   refusals       after build: each mistaken call stops the configuration
 #                  with a message that names the function, the target and
 #                  the mistake
+#   installed_library  after build: the libraries installed and exported,
+#                  used through find_package by the project in consumer/
+#   warning_probe  after build, with gcc and AUTO: configured again with C
+#                  flags that warn about the .incbin source, with -Werror,
+#                  AUTO still takes INCBIN
+#   m32            after build, natively: a 32-bit program, by its own -m32,
+#                  gets its array, where a 32-bit C library is installed
 # KIND aarch64 (run under EMULATOR), mingw (run under EMULATOR, wine) and
-# bare_metal (Thumb, a static library only, read back with objcopy)
+# bare_metal (Thumb, the libraries and a hard-float firmware, which is
+# linked, read back with objcopy)
 # cross-compile with C_COMPILER; a compiler that is not given is not
 # installed, and the test is skipped. MODE installed uses BUILD installed
 # into WORK/prefix, subdirectory hexinit's source folder.
@@ -60,7 +69,7 @@ endfunction()
 # Sets <options> to those the project is configured with.
 function(project_options options)
   set(found -G "${generator}" -DDECLARED_DATA=${data} -DDECLARED_ROUTE=${ROUTE}
-    "-DCMAKE_C_FLAGS=${C_FLAGS}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+    "-DCMAKE_C_FLAGS=${C_FLAGS}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" ${PROJECT_OPTIONS})
   if(KIND STREQUAL "native")
     set(launcher ${SOURCE}/tests/declared_array/no_launcher_for_definitions.sh)
     list(APPEND found -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
@@ -69,7 +78,7 @@ function(project_options options)
     list(APPEND found -DCMAKE_TOOLCHAIN_FILE=${WORK}/toolchain.cmake)
   endif()
   if(KIND STREQUAL "bare_metal")
-    list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_SHARED=OFF -DDECLARED_PROGRAMS=OFF)
+    list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_SHARED=OFF -DDECLARED_PROGRAMS=OFF -DDECLARED_FIRMWARE=ON)
   elseif(NOT CXX_COMPILER)
     list(APPEND found -DDECLARED_LANGUAGES=C)
   endif()
@@ -92,9 +101,21 @@ function(configure log result)
 endfunction()
 
 # Fails unless each array announced EXPECTED_ROUTE, with a reason that fits
-# how it was asked for.
+# how it was asked for, and every message names hexinit_add_declared_array,
+# the function the project calls: that LIST runs a hexinit too.
 function(check_announcements log)
+  if(log MATCHES "hexinit_add_array: [^\n]+")
+    message(FATAL_ERROR "a message names hexinit_add_array, which the project does not call: ${CMAKE_MATCH_0}")
+  endif()
   string(REGEX MATCHALL "hexinit_add_declared_array: [^\n]+" announcements "${log}")
+  set(programs "${announcements}")
+  list(FILTER programs INCLUDE REGEX "^hexinit_add_declared_array: LIST runs ")
+  if((EXPECTED_ROUTE STREQUAL "LIST" OR PROJECT_OPTIONS MATCHES "DECLARED_SHARED_LIST=ON") AND NOT programs)
+    message(FATAL_ERROR "no message says which hexinit LIST runs:\n${log}")
+  endif()
+  list(FILTER announcements EXCLUDE REGEX "^hexinit_add_declared_array: (LIST runs|configuring hexinit) ")
+  # The one array that is always listed, beside the others.
+  list(FILTER announcements EXCLUDE REGEX "^hexinit_add_declared_array: declared_shared: shared_listed: LIST ")
   if(NOT announcements)
     message(FATAL_ERROR "no route was announced:\n${log}")
   endif()
@@ -194,6 +215,58 @@ function(check_objects)
   if(NOT size STREQUAL expected)
     message(FATAL_ERROR "every_byte_size is ${size} in ${object}, not ${expected}")
   endif()
+  # ELF gives the array and its size the type of data and their sizes, as
+  # nm, debuggers and copy relocations need.
+  if(NOT KIND STREQUAL "mingw")
+    definition_object(every_byte object)
+    execute_process(COMMAND ${objdump} -t "${object}" OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+    foreach(symbol every_byte every_byte_size)
+      if(NOT symbols MATCHES "[ ]g[ ]+O[ ]+[^ \t]+[ \t]+0*[1-9a-f][0-9a-f]*[ \t]+([.]hidden )?${symbol}\n")
+        message(FATAL_ERROR "${symbol} of ${object} is not a global object with its size:\n${symbols}")
+      endif()
+    endforeach()
+  endif()
+  # The object library's array asks for an alignment of 2, which a byte
+  # array of 4 does not have by itself. (Nothing links it on the board.)
+  if(KIND STREQUAL "bare_metal")
+    return()
+  endif()
+  definition_object(two_aligned object)
+  execute_process(COMMAND ${objdump} -h "${object}" OUTPUT_VARIABLE sections COMMAND_ERROR_IS_FATAL ANY)
+  set(columns "[ ]+[0-9a-f]+[ ]+[0-9a-f]+[ ]+[0-9a-f]+[ ]+[0-9a-f]+[ ]+")
+  if(NOT sections MATCHES "${section_prefix}two_aligned${columns}2[*][*]([0-9]+)" OR CMAKE_MATCH_1 LESS 1)
+    message(FATAL_ERROR "${prefix}two_aligned of ${object} is not aligned to 2:\n${sections}")
+  endif()
+endfunction()
+
+# Fails unless the definitions of the C++ program's arrays were compiled as
+# C++, the language of its sources (EMBED's are C, which #embed needs).
+function(check_cxx_definitions)
+  if(NOT CXX_COMPILER OR EXPECTED_ROUTE STREQUAL "EMBED" OR KIND STREQUAL "bare_metal")
+    return()
+  endif()
+  file(GLOB_RECURSE objects "${project}/CMakeFiles/declared_check_cpp.*.hexinit.dir/*.o"
+       "${project}/CMakeFiles/declared_check_cpp.*.hexinit.dir/*.obj")
+  set(others "${objects}")
+  list(FILTER others EXCLUDE REGEX "[.]cpp[.]o(bj)?$")
+  if(NOT objects OR others)
+    message(FATAL_ERROR "the C++ program's arrays are not all defined by C++ sources: ${objects}")
+  endif()
+endfunction()
+
+# Fails unless each C source that LIST writes is ISO C, as MSVC and
+# -pedantic-errors take it: the list of an empty file too.
+function(check_iso_lists)
+  if(NOT EXPECTED_ROUTE STREQUAL "LIST" OR NOT KIND STREQUAL "native")
+    return()
+  endif()
+  file(GLOB_RECURSE sources "${project}/hexinit_declared/*.list.c")
+  if(NOT sources)
+    message(FATAL_ERROR "LIST wrote no C source in ${project}/hexinit_declared")
+  endif()
+  foreach(source IN LISTS sources)
+    run(${C_COMPILER} -std=c99 -pedantic-errors -fsyntax-only ${source})
+  endforeach()
 endfunction()
 
 # Runs the programs where they can run: each compares its arrays with the
@@ -226,6 +299,10 @@ function(step_build)
   file(REMOVE_RECURSE ${WORK})
   file(COPY ${SOURCE}/tests/roundtrip/data DESTINATION ${WORK})
   file(RENAME ${WORK}/data ${data})
+  # Paths that the assembler's and C's strings must escape: quotation
+  # marks, and a trigraph of ISO C (??/ is a backslash under -std=c99).
+  file(COPY ${data}/thirteen_bytes.bin DESTINATION "${data}/odd \"name\"??")
+  file(COPY ${data}/thirteen_bytes.bin DESTINATION "${data}/odd name")
   if(MODE STREQUAL "installed")
     run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/prefix)
   endif()
@@ -239,7 +316,28 @@ function(step_build)
   endif()
   check_announcements("${log}")
   build_project(${project} build_log)
+  string(REGEX MATCHALL "Making made.bin" made "${build_log}")
+  list(LENGTH made count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "the rule that makes made.bin ran ${count} times:\n${build_log}")
+  endif()
+  # Make runs a rule in each target whose build holds it, at once with -j,
+  # which a build may not show: one target's build must hold it.
+  file(GLOB builds "${project}/CMakeFiles/*/build.make")
+  set(holders "")
+  foreach(build IN LISTS builds)
+    file(STRINGS "${build}" rules REGEX "^made[.]bin:")
+    if(rules)
+      list(APPEND holders "${build}")
+    endif()
+  endforeach()
+  list(LENGTH holders count)
+  if(generator STREQUAL "Unix Makefiles" AND NOT count EQUAL 1)
+    message(FATAL_ERROR "the builds of ${count} targets hold the rule that makes made.bin: ${holders}")
+  endif()
   check_objects()
+  check_cxx_definitions()
+  check_iso_lists()
   run_programs()
   # Only a list needs hexinit's program.
   file(GLOB_RECURSE programs "${project}/hexinit/hexinit" "${project}/hexinit/*/hexinit")
@@ -331,8 +429,67 @@ function(step_rebuilt_hexinit)
   run_programs()
 endfunction()
 
+# The static and shared libraries, installed and exported with their
+# headers, used by another project through find_package: its program
+# compares their arrays with the files. An array of that project that has
+# the NAME of an installed library's is refused.
+function(step_installed_library)
+  set(prefix "${WORK}/library prefix")
+  set(consumer "${WORK}/consumer build")
+  file(REMOVE_RECURSE "${prefix}" "${consumer}")
+  run(${CMAKE_COMMAND} --install ${project} --prefix ${prefix})
+  foreach(header every_byte.h aligned.h static_library.h shared_jpeg.h shared_library.h)
+    if(NOT EXISTS "${prefix}/include/${header}")
+      message(FATAL_ERROR "${header} was not installed in ${prefix}/include")
+    endif()
+  endforeach()
+  set(options -G "${generator}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=${C_COMPILER}
+    "-DCMAKE_PREFIX_PATH=${prefix}" -Dhexinit_DIR=${WORK}/prefix/lib/cmake/hexinit)
+  run(${CMAKE_COMMAND} -S ${SOURCE}/tests/declared_array/consumer -B ${consumer} ${options})
+  build_project(${consumer} log)
+  run(${consumer}/declared_consumer ${data})
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/declared_array/consumer -B ${consumer}
+    -DCONSUMER_SAME_NAME=ON OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE result)
+  string(REGEX REPLACE "\n *" " " message "${log}")
+  set(expected "hexinit_add_declared_array: declared_consumer and declared::declared_static both define every_byte")
+  if(result EQUAL 0 OR NOT message MATCHES "${expected}")
+    message(FATAL_ERROR "an array named as an installed library's was not refused:\n${log}")
+  endif()
+endfunction()
+
+# gcc's -Wtraditional warns about the .incbin source, which a parent's
+# -Werror must not turn into LIST: the probe is made again with such flags.
+# (The compiler's own checks, which are cached, would fail with them.)
+function(step_warning_probe)
+  configure(log result "-DCMAKE_C_FLAGS=-Wtraditional -Werror" -UHEXINIT_C_COMPILER_INCBINS)
+  if(NOT result EQUAL 0 OR NOT log MATCHES "hexinit_add_declared_array: declared_static: every_byte: INCBIN [(]AUTO:")
+    message(FATAL_ERROR "C flags that warn about the .incbin source stopped INCBIN:\n${log}")
+  endif()
+  configure(log result -UHEXINIT_C_COMPILER_INCBINS)
+endfunction()
+
+# A program built for 32-bit x86 by its own -m32 gets its array, which
+# must be built 32-bit too; skipped without a 32-bit C library.
+function(step_m32)
+  file(WRITE ${WORK}/m32.c "int main(void) { return 0; }\n")
+  execute_process(COMMAND ${C_COMPILER} -m32 ${WORK}/m32.c -o ${WORK}/m32 RESULT_VARIABLE result
+    OUTPUT_QUIET ERROR_QUIET)
+  if(NOT result EQUAL 0)
+    message("hexinit test skipped: ${C_COMPILER} -m32 links no program: no 32-bit C library is installed")
+    return()
+  endif()
+  configure(log result -DDECLARED_M32=ON)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the project could not be configured with the 32-bit program:\n${log}")
+  endif()
+  build_project(${project} log)
+  file(GLOB_RECURSE program "${project}/declared_check_m32" "${project}/*/declared_check_m32")
+  run(${program} ${data})
+  configure(log result -DDECLARED_M32=OFF)
+endfunction()
+
 # Each mistaken call, as refusals.cmake makes it, and the message it must
-# stop the configuration with.
+# stop the configuration with (a . for a semicolon, which lists split).
 set(call "hexinit_add_declared_array\\(declared_static\\): ")
 set(refusals
   "not_identifier=${call}NAME \"2fast\" is not a C identifier"
@@ -343,13 +500,22 @@ set(refusals
   "alignment_word=${call}ALIGNMENT \"page\" is not a power of two"
   "alignment_too_large=${call}ALIGNMENT \"536870912\" is not a power of two \\(1 to 268435456\\)"
   "element_type=${call}ELEMENT_TYPE is unsigned char or char, not \"int\""
+  "element_type_signed=${call}ELEMENT_TYPE is unsigned char or char, not \"signed char\""
+  "element_type_char16=${call}ELEMENT_TYPE is unsigned char or char, not \"char16_t\""
+  "keyword_c=${call}NAME \"int\" is a keyword of C or C\\+\\+"
+  "keyword_cxx=${call}NAME \"class\" is a keyword of C or C\\+\\+"
   "route=${call}ROUTE is AUTO, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
-  "embed_not_taken=${call}ROUTE EMBED, but the C compiler, GNU [0-9.]+, does not take #embed"
-  "unknown_option=${call}unknown argument \"NUL\"; usage: hexinit_add_declared_array\\(<target> NAME"
-  "no_input=${call}no INPUT; usage: hexinit_add_declared_array\\(<target> NAME"
+  "embed_not_taken=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: ROUTE EMBED, but the C compiler, GNU [0-9.]+, does not take #embed"
+  "embed_quoted=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: ROUTE EMBED, but the INPUT .+/quote\".bin has a quotation mark"
+  "unknown_option=${call}\"NUL\" is not one of its arguments. usage: hexinit_add_declared_array\\(<target> NAME"
+  "no_input=${call}NAME and INPUT are both needed. usage: hexinit_add_declared_array\\(<target> NAME"
+  "input_twice=${call}INPUT is given 2 times. give it once"
+  "header_without_value=${call}HEADER is given without a value. usage: hexinit_add_declared_array"
+  "name_in_two_libraries=hexinit_add_declared_array: declared_static and declared_shared both define every_byte, and declared_check_c links both"
   "size_named_before=${call}NAME \"b\" defines b_size, which declared_static already has"
   "header_taken=${call}HEADER \"every_byte.h\" is already written for another array of declared_static"
   "header_outside=${call}HEADER \"../a.h\" is not a relative path inside the include folder"
+  "header_climbs_out=${call}HEADER \"sub/../../a.h\" is not a relative path inside the include folder"
   "header_absolute=${call}HEADER \".+/a.h\" is not a relative path inside the include folder"
   "section=${call}SECTION \"my section\" is not a section name"
   "missing_input=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: the INPUT .+/one_bite.bin does not exist"
@@ -357,6 +523,7 @@ set(refusals
   "interface_target=hexinit_add_declared_array\\(declared_interface\\): declared_interface is a target of type INTERFACE_LIBRARY, which compiles nothing")
 
 function(step_refusals)
+  file(WRITE "${data}/quote\".bin" "\"")
   foreach(entry IN LISTS refusals)
     string(REGEX REPLACE "=.*" "" refusal "${entry}")
     string(REGEX REPLACE "^[^=]*=" "" pattern "${entry}")

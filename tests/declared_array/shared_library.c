@@ -1,7 +1,8 @@
 /* A shared library that defines an array for its consumers. */
-#include "shared_jpeg.h"
+#define DECLARED_SHARED_BUILDING
+#include "shared_library.h"
 
-size_t shared_library_first_byte(void);
+#include "shared_jpeg.h"
 
 size_t shared_library_first_byte(void)
 {

@@ -1,10 +1,11 @@
 # The tests of hexinit_add_declared_array, each a parent project built by
 # run_declared_array.cmake, one step a test: with gcc 12 and clang 19
 # natively, each route asked for by name, strict and link-time optimised
-# parent flags, Make, Ninja and Ninja Multi-Config, and cross builds for
-# aarch64 Linux (run under qemu), Windows (MinGW, run under Wine) and a
-# Thumb board (read back with objcopy). A compiler that is not installed
-# skips its tests.
+# parent flags, unity builds, Make, Ninja and Ninja Multi-Config, the
+# libraries installed for another project, a 32-bit program, and cross
+# builds for aarch64 Linux (run under qemu), Windows (MinGW, its DLL run
+# under Wine, by INCBIN and LIST) and a Thumb board (read back with objcopy, and a hard-float
+# firmware linked). A compiler that is not installed skips its tests.
 find_program(HEXINIT_GCC_12 gcc-12)
 find_program(HEXINIT_GXX_12 g++-12)
 find_program(HEXINIT_CLANG_19 clang-19)
@@ -23,10 +24,10 @@ list(JOIN declared_strict " " declared_strict)
 
 # declared_array_scenario(<name> KIND <kind> MODE <mode> ROUTE <route> EXPECT <route>
 #                         STEPS <step>... [GENERATOR <g>] [C <cc>] [CXX <c++>] [EMULATOR <program>]
-#                         [C_FLAGS <flags>] [CXX_FLAGS <flags>])
+#                         [C_FLAGS <flags>] [CXX_FLAGS <flags>] [OPTIONS <-D option>...])
 function(declared_array_scenario name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "KIND;MODE;ROUTE;EXPECT;GENERATOR;C;CXX;EMULATOR;C_FLAGS;CXX_FLAGS"
-    "STEPS")
+    "STEPS;OPTIONS")
   if(arg_GENERATOR MATCHES "Ninja" AND NOT HEXINIT_NINJA)
     return()
   endif()
@@ -40,7 +41,8 @@ function(declared_array_scenario name)
       COMMAND ${CMAKE_COMMAND} -DSTEP=${step} -DKIND=${arg_KIND} -DMODE=${arg_MODE} -DROUTE=${arg_ROUTE}
               -DEXPECTED_ROUTE=${arg_EXPECT} "-DGENERATOR=${arg_GENERATOR}" "-DC_COMPILER=${arg_C}"
               "-DCXX_COMPILER=${arg_CXX}" "-DEMULATOR=${arg_EMULATOR}" "-DC_FLAGS=${arg_C_FLAGS}"
-              "-DCXX_FLAGS=${arg_CXX_FLAGS}" -DSOURCE=${PROJECT_SOURCE_DIR} -DBUILD=${PROJECT_BINARY_DIR}
+              "-DCXX_FLAGS=${arg_CXX_FLAGS}" "-DPROJECT_OPTIONS=${arg_OPTIONS}"
+              -DSOURCE=${PROJECT_SOURCE_DIR} -DBUILD=${PROJECT_BINARY_DIR}
               -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${scenario}
               -P ${CMAKE_CURRENT_LIST_DIR}/run_declared_array.cmake)
     set_tests_properties(${scenario}.${step} PROPERTIES LABELS "roundtrip;declared_array" TIMEOUT 600
@@ -61,18 +63,20 @@ set(gcc C ${HEXINIT_GCC_12} CXX ${HEXINIT_GXX_12})
 set(clang19 C ${HEXINIT_CLANG_19} CXX ${HEXINIT_CLANGXX_19})
 declared_array_scenario(gcc.auto KIND native MODE installed ROUTE AUTO EXPECT INCBIN ${gcc}
   C_FLAGS "${declared_strict} -flto -fPIC" CXX_FLAGS "${declared_strict} -fno-exceptions -flto"
-  STEPS build changed_input refusals)
+  OPTIONS -DDECLARED_UNITY=ON STEPS build changed_input warning_probe refusals)
 declared_array_scenario(gcc.list KIND native MODE installed ROUTE LIST EXPECT LIST ${gcc} GENERATOR Ninja
-  C_FLAGS "${declared_strict} -flto" CXX_FLAGS "${declared_strict} -fno-exceptions" STEPS build changed_input)
+  C_FLAGS "${declared_strict} -flto" CXX_FLAGS "${declared_strict} -fno-exceptions"
+  STEPS build changed_input installed_library)
+# ISO C99, whose trigraphs the .incbin source's path must escape.
 declared_array_scenario(gcc.incbin KIND native MODE installed ROUTE INCBIN EXPECT INCBIN ${gcc}
-  GENERATOR Ninja STEPS build)
+  GENERATOR Ninja C_FLAGS "-std=c99" STEPS build installed_library m32)
 declared_array_scenario(gcc.subdirectory KIND native MODE subdirectory ROUTE AUTO EXPECT INCBIN ${gcc}
   GENERATOR "Ninja Multi-Config" STEPS build changed_input)
 declared_array_scenario(gcc.subdirectory_list KIND native MODE subdirectory ROUTE LIST EXPECT LIST ${gcc}
   GENERATOR Ninja STEPS build changed_input rebuilt_hexinit)
 declared_array_scenario(clang19.auto KIND native MODE installed ROUTE AUTO EXPECT INCBIN ${clang19}
   GENERATOR Ninja C_FLAGS "${declared_strict}" CXX_FLAGS "${declared_strict} -fno-exceptions"
-  STEPS build changed_input other_formats)
+  OPTIONS -DDECLARED_UNITY=ON STEPS build changed_input other_formats)
 declared_array_scenario(clang19.embed KIND native MODE installed ROUTE EMBED EXPECT EMBED ${clang19}
   GENERATOR Ninja C_FLAGS "${declared_strict}" STEPS build changed_input)
 declared_array_scenario(clang19.list KIND native MODE installed ROUTE LIST EXPECT LIST ${clang19}
@@ -91,8 +95,10 @@ endforeach()
 # A cross build's list by the hexinit that the build makes for the build machine.
 declared_array_scenario(bare_metal.nested_list KIND bare_metal MODE subdirectory ROUTE LIST EXPECT LIST
   C ${HEXINIT_ARM_NONE_EABI_GCC} STEPS build)
+# The DLL exports an array by LIST too, as a compiler writes the export,
+# which MSVC's would too.
 declared_array_scenario(mingw.auto KIND mingw MODE installed ROUTE AUTO EXPECT INCBIN
-  C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build)
+  C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} OPTIONS -DDECLARED_SHARED_LIST=ON STEPS build)
 # Wine's start and the nested build make these single steps as long as two.
 foreach(test declared_array.mingw.auto.build declared_array.bare_metal.nested_list.build)
   if(TEST ${test})

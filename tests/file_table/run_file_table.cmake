@@ -243,25 +243,28 @@ endfunction()
 # Each mistaken call, as refusals.cmake makes it, and the message it must
 # stop the configuration with.
 set(call "hexinit_add_file_table\\(table_shared\\): ")
+set(at_end "hexinit_add_file_table\\(table_shared\\), called in [^:]+: ")
 set(refusals
-  "twice=${call}the path \"files/docs.txt\" is given twice"
-  "missing=hexinit_add_file_table\\(table_shared\\), called in [^:]+: the file .+/files/nothing.txt does not exist"
-  "line_end=${call}the path \"odd/line\\\\nend[.]txt\" has a line end"
-  "outside=${call}the file .+/files/docs.txt is not below WHENCE .+/files/docs:"
+  "twice=${at_end}the path \"files/docs.txt\" is given twice"
+  "missing=${at_end}the FILES .+/files/nothing.txt does not exist, and no rule of the build makes it"
+  "folder_as_file=${at_end}the FILES .+/files/docs is a folder"
+  "line_end=${at_end}the path \"odd/line\\\\nend[.]txt\" has a line end"
+  "quotation_mark=${at_end}ROUTE EMBED, but the INPUT .+/odd/say \"hi\".txt has a quotation mark"
+  "outside=${at_end}the file .+/files/docs.txt is not below WHENCE .+/files/docs:"
   "pattern_alone=${call}PATTERN narrows a DIRECTORY, and no DIRECTORY is given"
   "not_folder=${call}the DIRECTORY .+/files/docs.txt is not a folder"
-  "unknown=${call}unknown argument \"FOLDER files\""
+  "unknown=${call}\"FOLDER.files\" is not one of its arguments"
   "no_value=${call}WHENCE is given without a value"
   "route=${call}ROUTE is AUTO, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
   "name_taken=${call}NAME \"assets\" defines assets_entry, which table_shared already has"
   "name_of_array=hexinit_add_declared_array\\(table_shared\\): NAME \"assets_files\" defines assets_files, which table_shared already has"
-  "quotation_mark=${call}the file .+/odd/say \"hi\".txt has a quotation mark, which a source cannot name"
   "not_identifier=${call}NAME \"2fast\" is not a C identifier"
   "header_taken=${call}HEADER \"assets.h\" is already written for another array of table_shared")
 
 function(step_refusals)
   file(MAKE_DIRECTORY "${project_source}/odd")
   file(WRITE "${project_source}/odd/line\nend.txt" "a name with a line end\n")
+  file(WRITE "${project_source}/odd/say \"hi\".txt" "a name with quotation marks\n")
   foreach(entry IN LISTS refusals)
     string(REGEX REPLACE "=.*" "" refusal "${entry}")
     string(REGEX REPLACE "^[^=]*=" "" pattern "${entry}")

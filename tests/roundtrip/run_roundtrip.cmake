@@ -36,7 +36,7 @@ function(run_programs)
   if(IS_DIRECTORY ${project}/strict)
     list(APPEND programs strict/strict_linked_library strict/strict_library_passed_on
                          strict/strict_generator_expression strict/strict_warning strict/strict_source_options
-                         strict/strict_source_flags strict/strict_release_flags)
+                         strict/strict_source_flags strict/strict_release_flags strict/strict_standard)
   endif()
   foreach(program IN LISTS programs)
     run(${project}/${program})
@@ -166,6 +166,11 @@ function(build_afresh)
     message(FATAL_ERROR "the project could not be configured")
   endif()
   announced_routes("${log}" "${EXPECTED_C_ROUTE}" "${EXPECTED_CXX_ROUTE}" routes)
+  # The module, built alone first, has the array that a call in the
+  # subfolder gives it from a file a rule there makes: Make runs that rule,
+  # of another folder, only where the module depends on a target of that
+  # folder.
+  run(${CMAKE_COMMAND} --build ${project} --target roundtrip_module --parallel 4)
   build_project(${project} build_log)
   check_routes("${routes}")
 endfunction()
@@ -173,6 +178,13 @@ endfunction()
 function(step_build)
   build_afresh()
   run_programs()
+  # The rule that makes the file of three arrays, of two folders, ran once,
+  # although the build ran four jobs at a time.
+  file(STRINGS ${project}/same_name/made_later_runs.txt runs)
+  list(LENGTH runs count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "the rule that makes same_name/made_later.bin ran ${count} times")
+  endif()
   if(NOT MODE STREQUAL "subdirectory")
     return()
   endif()
@@ -217,6 +229,18 @@ function(step_build)
   elseif(link MATCHES "roundtrip_parent_link")
     message(FATAL_ERROR "hexinit's program is linked with the parent's link settings: ${link}")
   endif()
+  # The parent's checker of C++ sources checked its own, and none of
+  # hexinit's.
+  file(STRINGS ${project}/checked.txt checked)
+  if(NOT "${SOURCE}/tests/roundtrip/roundtrip.cpp" IN_LIST checked)
+    message(FATAL_ERROR "the parent's checker did not check its own roundtrip.cpp: ${checked}")
+  endif()
+  foreach(file IN LISTS checked)
+    string(FIND "${file}" "${SOURCE}/src/" in_hexinit)
+    if(in_hexinit EQUAL 0)
+      message(FATAL_ERROR "the parent's checker of C++ sources checked hexinit's ${file}")
+    endif()
+  endforeach()
   run(${CMAKE_COMMAND} --install ${project} --prefix ${WORK}/parent-prefix)
   file(GLOB_RECURSE installed RELATIVE ${WORK}/parent-prefix ${WORK}/parent-prefix/*)
   list(SORT installed)
@@ -297,13 +321,22 @@ set(refused_calls
   misspelt_relative_input "hexinit_add_array[(]app[)], called in .+/refused/CMakeLists.txt: the INPUT .+/refused/one_bite.bin does not exist"
   embed_where_refused "hexinit_add_array[(]app[)], called in .+/refused/CMakeLists.txt: ROUTE EMBED, but the C compiler, [^,]+, does not take #embed with app's flags: use ROUTE LIST")
 
+# Each call that must be taken, configured alone, with the pattern that its
+# announcement of the route (its lines joined) must match: <case> <pattern>.
+set(taken_calls
+  languages_not_enabled "hexinit_add_array: data.inc: LIST [(]AUTO: C[+][+] is not enabled in this folder[)]")
+
 # Each refused call stops its configuration with its message, and leaves the
-# input files as they were. REFUSED_CASES, where given, picks the cases
-# whose names match it, for compilers that only some cases tell apart.
+# input files as they were; each taken call configures, and announces its
+# route. REFUSED_CASES, where given, picks the refused cases whose names
+# match it, for compilers that only some cases tell apart, and no taken one.
 function(step_refused_calls)
   file(REMOVE_RECURSE ${WORK})
   file(COPY ${SOURCE}/tests/roundtrip/data DESTINATION ${WORK})
   file(RENAME ${WORK}/data ${data})
+  if(NOT DEFINED REFUSED_CASES)
+    check_taken_calls()
+  endif()
   list(LENGTH refused_calls length)
   math(EXPR last "${length} - 1")
   foreach(at RANGE 0 ${last} 2)
@@ -328,6 +361,26 @@ function(step_refused_calls)
         message(FATAL_ERROR "the refused call of case ${case} changed ${name}.bin")
       endif()
     endforeach()
+  endforeach()
+endfunction()
+
+# Fails unless each call of taken_calls, configured alone, is taken and
+# announces the route its pattern says.
+function(check_taken_calls)
+  list(LENGTH taken_calls length)
+  math(EXPR last "${length} - 1")
+  foreach(at RANGE 0 ${last} 2)
+    math(EXPR pattern_at "${at} + 1")
+    list(GET taken_calls ${at} case)
+    list(GET taken_calls ${pattern_at} pattern)
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/roundtrip/refused -B ${WORK}/taken/${case}
+                            -G ${generator} -DCASE=${case} -DHEXINIT_SOURCE_DIR=${SOURCE}
+                            -DROUNDTRIP_DATA=${data} -DHEXINIT_EXECUTABLE=${BUILD}/hexinit
+      OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE result)
+    string(REGEX REPLACE "\n *" " " message "${log}")
+    if(NOT result EQUAL 0 OR NOT message MATCHES "${pattern}")
+      message(FATAL_ERROR "the call of case ${case} was not taken as it should be:\n${log}")
+    endif()
   endforeach()
 endfunction()
 

@@ -1,0 +1,11 @@
+/* A loadable module's array, given by a call in the subfolder from a file
+   that a rule there makes; its size is checked as it is compiled. */
+static const unsigned char thirteen_bytes[] =
+#include "thirteen_bytes.inc"
+;
+extern char module_holds_thirteen_bytes[sizeof thirteen_bytes == 13 ? 1 : -1];
+
+const unsigned char* module_bytes(void)
+{
+    return thirteen_bytes;
+}
