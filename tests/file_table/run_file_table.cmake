@@ -14,6 +14,9 @@
 #              table again, and nothing else; a file added to a DIRECTORY is
 #              in its tables after the next build; built again after that,
 #              the project does nothing
+#   installed_library  after changes: the libraries, installed and exported
+#              with their tables' headers, used through find_package by the
+#              project in consumer/, whose program compares the tables
 #   refusals   after build: each mistaken call stops the configuration with
 #              a message that names the function, the target and the mistake
 # KIND aarch64 and mingw cross-compile with C_COMPILER and run the programs
@@ -169,9 +172,10 @@ function(step_build)
   file(REMOVE_RECURSE ${WORK})
   file(MAKE_DIRECTORY ${project_source})
   foreach(source CMakeLists.txt refusals.cmake check.c check.cpp check_table.h shared_library.c
-      static_library.c static_library.cpp)
+      shared_library.h static_library.c static_library.cpp static_library.h)
     file(COPY_FILE ${CMAKE_CURRENT_LIST_DIR}/${source} ${project_source}/${source})
   endforeach()
+  file(COPY ${CMAKE_CURRENT_LIST_DIR}/consumer DESTINATION ${project_source})
   file(WRITE ${project_source}/use_hexinit.cmake "include(${SOURCE}/tests/use_hexinit.cmake)\n")
   file(READ ${project_source}/CMakeLists.txt text)
   string(REPLACE "\${CMAKE_CURRENT_SOURCE_DIR}/../use_hexinit.cmake" "\${CMAKE_CURRENT_SOURCE_DIR}/use_hexinit.cmake"
@@ -238,6 +242,25 @@ function(step_changes)
   check_compiled("${rebuild}" "assets;texts")
   run_programs()
   build_nothing(${project} "Building|Linking|Listing|Measuring|Re-running")
+endfunction()
+
+# The libraries, installed and exported with the headers of their tables,
+# used by another project through find_package: its program compares their
+# tables with the files.
+function(step_installed_library)
+  set(prefix "${WORK}/library prefix")
+  set(consumer "${WORK}/consumer build")
+  file(REMOVE_RECURSE "${prefix}" "${consumer}")
+  run(${CMAKE_COMMAND} --install ${project} --prefix ${prefix})
+  foreach(header assets.h tables/texts.h none.h shared_library.h static_library.h)
+    if(NOT EXISTS "${prefix}/include/${header}")
+      message(FATAL_ERROR "${header} was not installed in ${prefix}/include")
+    endif()
+  endforeach()
+  run(${CMAKE_COMMAND} -S ${project_source}/consumer -B ${consumer} -G "${generator}" -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_PREFIX_PATH=${prefix}")
+  build_project(${consumer} log)
+  run(${consumer}/table_consumer ${expected})
 endfunction()
 
 # Each mistaken call, as refusals.cmake makes it, and the message it must

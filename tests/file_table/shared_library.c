@@ -1,7 +1,7 @@
 /* A shared library whose table its programs use. */
-#include "assets.h"
+#include "shared_library.h"
 
-size_t shared_library_files(void);
+#include "assets.h"
 
 size_t shared_library_files(void)
 {

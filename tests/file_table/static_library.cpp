@@ -1,8 +1,8 @@
 // A static library whose tables its programs use, compiled as C++.
+#include "static_library.h"
+
 #include "none.h"
 #include "tables/texts.h"
-
-size_t static_library_texts();
 
 size_t static_library_texts()
 {

@@ -1,10 +1,10 @@
 # The tests of hexinit_add_file_table, each step of one parent project a
 # test, built by run_file_table.cmake: by each route (AUTO, which takes
-# INCBIN, with Make; LIST with Ninja; EMBED with clang 19, through
-# add_subdirectory), and cross-compiled for aarch64 Linux (run under qemu)
-# and Windows (MinGW, run under Wine). A compiler that is not installed
-# skips its tests. The programs the declared arrays' tests find are found
-# here too.
+# INCBIN, with Make, its libraries also installed for another project; LIST
+# with Ninja; EMBED with clang 19, through add_subdirectory), and
+# cross-compiled for aarch64 Linux (run under qemu) and Windows (MinGW, run
+# under Wine). A compiler that is not installed skips its tests. The
+# programs the declared arrays' tests find are found here too.
 find_program(HEXINIT_GCC_12 gcc-12)
 find_program(HEXINIT_GXX_12 g++-12)
 find_program(HEXINIT_CLANG_19 clang-19)
@@ -47,7 +47,7 @@ function(file_table_scenario name)
 endfunction()
 
 file_table_scenario(gcc.auto KIND native MODE installed ROUTE AUTO EXPECT INCBIN
-  C ${HEXINIT_GCC_12} CXX ${HEXINIT_GXX_12} STEPS build changes refusals)
+  C ${HEXINIT_GCC_12} CXX ${HEXINIT_GXX_12} STEPS build changes installed_library refusals)
 file_table_scenario(gcc.list KIND native MODE installed ROUTE LIST EXPECT LIST GENERATOR Ninja
   C ${HEXINIT_GCC_12} CXX ${HEXINIT_GXX_12} STEPS build changes)
 file_table_scenario(clang19.embed KIND native MODE subdirectory ROUTE EMBED EXPECT EMBED GENERATOR Ninja
