@@ -2,6 +2,7 @@
    the folder named by the argument: table_check_c <folder> */
 #include "assets.h"
 #include "tables/texts.h"
+#include "made.h"
 #include "none.h"
 
 #include "check_table.h"
@@ -9,6 +10,7 @@
 TABLE_VIEW(assets)
 TABLE_VIEW(texts)
 TABLE_VIEW(none)
+TABLE_VIEW(made)
 
 /* Each table's entry is as the header declares it. */
 _Static_assert(_Generic(assets_files[0].path, const char*: 1, default: 0), "path is not const char*");
@@ -23,7 +25,8 @@ int main(int argc, char** argv)
     const struct table_view assets = assets_view();
     const struct table_view texts = texts_view();
     const struct table_view none = none_view();
+    const struct table_view made = made_view();
     const int mismatches = check_table(&assets, argv[1], 0, 1) + check_table(&texts, argv[1], 1, 16)
-        + check_table(&none, argv[1], 0, 1);
+        + check_table(&none, argv[1], 0, 1) + check_table(&made, argv[1], 0, 1);
     return mismatches == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 //   table_check_cpp17 <folder>, table_check_cpp20 <folder>
 #include "assets.h"
 #include "tables/texts.h"
+#include "made.h"
 #include "none.h"
 
 #include "check_table.h"
@@ -15,6 +16,7 @@
 TABLE_VIEW(assets)
 TABLE_VIEW(texts)
 TABLE_VIEW(none)
+TABLE_VIEW(made)
 
 static_assert(std::is_same_v<decltype(hexinit::text(assets_files[0])), std::string_view>);
 #if __cplusplus >= 202002L
@@ -65,10 +67,12 @@ int main(int argc, char** argv)
     const table_view assets = assets_view();
     const table_view texts = texts_view();
     const table_view none = none_view();
+    const table_view made = made_view();
     int mismatches = check_table(&assets, argv[1], 0, 1) + check_table(&texts, argv[1], 1, 16)
-        + check_table(&none, argv[1], 0, 1);
+        + check_table(&none, argv[1], 0, 1) + check_table(&made, argv[1], 0, 1);
     mismatches += check_helpers(assets_files, assets_count, assets_under(""), argv[1], "assets");
     mismatches += check_helpers(texts_files, texts_count, texts_under(""), argv[1], "texts");
     mismatches += check_helpers(none_files, none_count, none_under(""), argv[1], "none");
+    mismatches += check_helpers(made_files, made_count, made_under(""), argv[1], "made");
     return mismatches == 0 ? 0 : 1;
 }
