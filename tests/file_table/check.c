@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     const struct table_view texts = texts_view();
     const struct table_view none = none_view();
     const struct table_view made = made_view();
-    const int mismatches = check_table(&assets, argv[1], 0, 1) + check_table(&texts, argv[1], 1, 16)
+    const int mismatches = check_table(&assets, argv[1], 0, 1) + check_table(&texts, argv[1], 1, 64)
         + check_table(&none, argv[1], 0, 1) + check_table(&made, argv[1], 0, 1);
     return mismatches == 0 ? 0 : 1;
 }

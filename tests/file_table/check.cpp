@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     const table_view texts = texts_view();
     const table_view none = none_view();
     const table_view made = made_view();
-    int mismatches = check_table(&assets, argv[1], 0, 1) + check_table(&texts, argv[1], 1, 16)
+    int mismatches = check_table(&assets, argv[1], 0, 1) + check_table(&texts, argv[1], 1, 64)
         + check_table(&none, argv[1], 0, 1) + check_table(&made, argv[1], 0, 1);
     mismatches += check_helpers(assets_files, assets_count, assets_under(""), argv[1], "assets");
     mismatches += check_helpers(texts_files, texts_count, texts_under(""), argv[1], "texts");
