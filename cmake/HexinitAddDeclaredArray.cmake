@@ -2,7 +2,7 @@
 #                            [HEADER <name>.h] [NUL_TERMINATED]
 #                            [ELEMENT_TYPE unsigned char|char]
 #                            [ALIGNMENT <power of two>] [SECTION <name>]
-#                            [ROUTE AUTO|INCBIN|EMBED|LIST])
+#                            [ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST])
 #
 # Defines, in <target> and with C linkage, the array NAME holding the bytes
 # of INPUT and NAME_size, their number:
@@ -21,6 +21,10 @@
 #
 # ROUTE says how the bytes get into the object; AUTO, the default, takes the
 # first that the target's compiler can use:
+# - OBJECT: hexinit_coff writes the COFF object itself, copying the file
+#   through: Windows targets (x64, x86, ARM64), for MSVC's link.exe, lld-link
+#   and MinGW's ld alike; AUTO takes it for MSVC, which has neither. A DLL's
+#   object exports the array and its size.
 # - INCBIN: the assembler's .incbin, in a source compiled by the target's C
 #   (or, in a C++-only target, C++) compiler, GCC or Clang, for ELF and COFF
 #   objects; the Mach-O spelling (section and symbol prefix) is written but
@@ -38,16 +42,17 @@ include_guard(GLOBAL)
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitArrayArguments.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitDeclaredArrayRoutes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/HexinitDeclaredNames.cmake)
 
 function(hexinit_add_declared_array target)
   set(usage "hexinit_add_declared_array(<target> NAME <c_identifier> INPUT <file> [HEADER <name>.h] "
     "[NUL_TERMINATED] [ELEMENT_TYPE unsigned char|char] [ALIGNMENT <power of two>] [SECTION <name>] "
-    "[ROUTE AUTO|INCBIN|EMBED|LIST])")
+    "[ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST])")
   string(CONCAT usage ${usage})
   cmake_parse_arguments(PARSE_ARGV 1 arg "NUL_TERMINATED" "NAME;INPUT;HEADER;ALIGNMENT;SECTION;ROUTE" "ELEMENT_TYPE")
   set(call "hexinit_add_declared_array(${target})")
   _hexinit_check_call_arguments("${call}" "${usage}"
-    "NAME;INPUT;HEADER;NUL_TERMINATED;ELEMENT_TYPE;ALIGNMENT;SECTION;ROUTE" "NAME;INPUT" "AUTO;INCBIN;EMBED;LIST"
+    "NAME;INPUT;HEADER;NUL_TERMINATED;ELEMENT_TYPE;ALIGNMENT;SECTION;ROUTE" "NAME;INPUT" "AUTO;OBJECT;INCBIN;EMBED;LIST"
     "${ARGN}")
   _hexinit_check_path_argument("${call}" INPUT "${arg_INPUT}")
   _hexinit_array_target("${call}" ${target} real_target)
@@ -64,49 +69,6 @@ function(hexinit_add_declared_array target)
     [==[${real_target}]==] [==[${arg_NAME}]==] [==[${arg_INPUT}]==] [==[${arg_HEADER}]==] ${nul}
     [==[${arg_ELEMENT_TYPE}]==] ${arg_ALIGNMENT} [==[${arg_SECTION}]==] ${arg_ROUTE}
     [==[${CMAKE_CURRENT_LIST_FILE}]==])")
-endfunction()
-
-# Fails unless <name> is a C identifier that is not a keyword of C or C++,
-# nor a name that <stddef.h> gives, which the header includes, and neither
-# it nor <name>_size is a name that an earlier call gave <target>; records
-# both, also for the targets that an installed library's exports make.
-function(_hexinit_check_declared_name call target name)
-  if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
-    message(FATAL_ERROR "${call}: NAME \"${name}\" is not a C identifier")
-  endif()
-  _hexinit_reserved_names(reserved)
-  if(name IN_LIST reserved)
-    message(FATAL_ERROR "${call}: NAME \"${name}\" is a keyword of C or C++, or a name that <stddef.h> "
-      "declares, which the header cannot declare an array by: give another NAME")
-  endif()
-  get_target_property(taken ${target} _HEXINIT_DECLARED_SYMBOLS)
-  if(NOT taken)
-    set(taken "")
-    set_property(TARGET ${target} APPEND PROPERTY EXPORT_PROPERTIES _HEXINIT_DECLARED_SYMBOLS)
-  endif()
-  foreach(symbol ${name} ${name}_size)
-    if(symbol IN_LIST taken)
-      message(FATAL_ERROR "${call}: NAME \"${name}\" defines ${symbol}, which ${target} already has")
-    endif()
-  endforeach()
-  set_property(TARGET ${target} APPEND PROPERTY _HEXINIT_DECLARED_SYMBOLS ${name} ${name}_size)
-endfunction()
-
-# Sets <names> to the keywords of C (to C23) and C++ (to C++23), and the
-# names of <stddef.h>.
-function(_hexinit_reserved_names names)
-  set(${names}
-    alignas alignof auto bool break case char const constexpr continue default do double else enum extern
-    false float for goto if inline int long nullptr register restrict return short signed sizeof static
-    static_assert struct switch thread_local true typedef typeof typeof_unqual union unsigned void volatile
-    while _Alignas _Alignof _Atomic _BitInt _Bool _Complex _Decimal128 _Decimal32 _Decimal64 _Generic
-    _Imaginary _Noreturn _Static_assert _Thread_local
-    and and_eq asm bitand bitor catch char8_t char16_t char32_t class compl concept const_cast consteval
-    constinit co_await co_return co_yield decltype delete dynamic_cast explicit export friend mutable
-    namespace new noexcept not not_eq operator or or_eq private protected public reinterpret_cast requires
-    static_cast template this throw try typeid typename using virtual wchar_t xor xor_eq
-    size_t ptrdiff_t max_align_t nullptr_t NULL offsetof
-    PARENT_SCOPE)
 endfunction()
 
 # Checks the options of the call and gives those not given their defaults,
@@ -130,6 +92,9 @@ macro(_hexinit_declared_defaults call name)
     set(arg_ALIGNMENT 1)
   endif()
   _hexinit_check_power_of_two("${call}" "${arg_ALIGNMENT}")
+  if(arg_ROUTE STREQUAL "OBJECT")
+    _hexinit_check_coff_alignment("${call}" ${arg_ALIGNMENT})
+  endif()
   if(DEFINED arg_SECTION AND NOT arg_SECTION MATCHES "^[A-Za-z0-9_.$,]+$")
     message(FATAL_ERROR "${call}: SECTION \"${arg_SECTION}\" is not a section name "
       "(letters, digits and _ . $ , only)")
@@ -185,6 +150,9 @@ function(_hexinit_add_declared_array_at_folder_end target name given_input heade
     set(reason "AUTO: ${reason}")
   else()
     _hexinit_check_declared_route("${call}" ${definition} ${route} ${language} "${input}")
+  endif()
+  if(route STREQUAL "OBJECT")
+    _hexinit_check_coff_alignment("${call}" ${alignment})
   endif()
   if(route STREQUAL "EMBED")
     set(language C)
@@ -284,13 +252,21 @@ endfunction()
 # installs, and on its include path, PUBLIC for a library, so that its
 # consumers include it too. An object library passes on only its own
 # objects, so the definition's come to its consumers through its link
-# interface.
+# interface. An object written whole (OBJECT's) is not among those that
+# the definition compiles: the target (or an object library's consumers)
+# links it itself, once the definition has made it.
 function(_hexinit_give_definition target definition include_folder header)
   get_target_property(type ${target} TYPE)
-  if(type STREQUAL "OBJECT_LIBRARY")
-    target_link_libraries(${target} INTERFACE "$<TARGET_OBJECTS:${definition}>")
+  get_target_property(written ${definition} _HEXINIT_WRITTEN_OBJECT)
+  if(written)
+    add_dependencies(${target} ${definition})
   else()
-    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${definition}>)
+    set(written "")
+  endif()
+  if(type STREQUAL "OBJECT_LIBRARY")
+    target_link_libraries(${target} INTERFACE "$<TARGET_OBJECTS:${definition}>" ${written})
+  else()
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${definition}> ${written})
   endif()
   set(scope PUBLIC)
   if(type STREQUAL "EXECUTABLE")
@@ -299,84 +275,6 @@ function(_hexinit_give_definition target definition include_folder header)
   target_include_directories(${target} ${scope} "$<BUILD_INTERFACE:${include_folder}>")
   target_sources(${target} ${scope} FILE_SET HEADERS BASE_DIRS "${include_folder}"
     FILES "${include_folder}/${header}")
-endfunction()
-
-# Has the end of the top folder's configuration check that no program or
-# library takes two arrays of one name, once every call and link is known.
-function(_hexinit_check_names_apart_at_end)
-  get_property(checked GLOBAL PROPERTY _HEXINIT_NAMES_CHECKED_AT_END)
-  if(NOT checked)
-    set_property(GLOBAL PROPERTY _HEXINIT_NAMES_CHECKED_AT_END ON)
-    cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _hexinit_check_names_apart)
-  endif()
-endfunction()
-
-# Fails if a program, shared library or module of the build links two
-# targets (itself among them) that define an array, or a size, of one name:
-# it would get the bytes of one of them only.
-function(_hexinit_check_names_apart)
-  _hexinit_targets_in("${CMAKE_SOURCE_DIR}" targets)
-  foreach(target IN LISTS targets)
-    get_target_property(type ${target} TYPE)
-    if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
-      _hexinit_check_linked_names(${target})
-    endif()
-  endforeach()
-endfunction()
-
-# Sets <targets> to the targets made in <folder> and the folders below it.
-function(_hexinit_targets_in folder targets)
-  get_property(found DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subfolders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
-  foreach(subfolder IN LISTS subfolders)
-    _hexinit_targets_in("${subfolder}" below)
-    list(APPEND found ${below})
-  endforeach()
-  set(${targets} "${found}" PARENT_SCOPE)
-endfunction()
-
-# Fails if two of the targets that <program> is linked from, itself and the
-# libraries it links (and theirs, installed ones too), define one symbol
-# by hexinit_add_declared_array. A link given by a generator expression
-# other than $<LINK_ONLY:...> is not followed.
-function(_hexinit_check_linked_names program)
-  set(pending ${program})
-  set(seen "")
-  list(LENGTH pending left)
-  while(left GREATER 0)
-    list(POP_FRONT pending item)
-    list(LENGTH pending left)
-    if(item MATCHES "^\\$<LINK_ONLY:([^$<>]+)>$")
-      set(item "${CMAKE_MATCH_1}")
-    endif()
-    if(NOT TARGET "${item}")
-      continue()
-    endif()
-    get_target_property(aliased ${item} ALIASED_TARGET)
-    if(aliased)
-      set(item ${aliased})
-    endif()
-    if(item IN_LIST seen)
-      continue()
-    endif()
-    list(APPEND seen ${item})
-    get_target_property(symbols ${item} _HEXINIT_DECLARED_SYMBOLS)
-    if(NOT symbols)
-      set(symbols "")
-    endif()
-    foreach(symbol IN LISTS symbols)
-      if(DEFINED owner_${symbol})
-        message(FATAL_ERROR "hexinit_add_declared_array: ${owner_${symbol}} and ${item} both define ${symbol}, "
-          "and ${program} links both, so it would get the bytes of one of them only: give the arrays NAMEs "
-          "of their own")
-      endif()
-      set(owner_${symbol} ${item})
-    endforeach()
-    get_target_property(links ${item} LINK_LIBRARIES)
-    get_target_property(interface_links ${item} INTERFACE_LINK_LIBRARIES)
-    list(APPEND pending ${links} ${interface_links})
-    list(LENGTH pending left)
-  endwhile()
 endfunction()
 
 # Sets <language> to the one the definition of <target>'s array is compiled
@@ -399,10 +297,13 @@ endfunction()
 # drop an unused array.
 function(_hexinit_quiet_options language options)
   set(found "")
-  if(CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang")
+  # clang-cl takes MSVC's options, and clang's -fno-lto.
+  if(CMAKE_${language}_COMPILER_ID STREQUAL "MSVC")
+    set(found /w /Gw)
+  elseif(CMAKE_${language}_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+    set(found /w /Gw -fno-lto)
+  elseif(CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang")
     set(found -w -fno-lto -fdata-sections)
-  elseif(CMAKE_${language}_COMPILER_ID STREQUAL "MSVC")
-    set(found /w)
   endif()
   set(${options} "${found}" PARENT_SCOPE)
 endfunction()

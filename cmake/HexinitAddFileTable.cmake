@@ -2,7 +2,7 @@
 #                        [FILES <file>...] [DIRECTORY <folder> [PATTERN <glob>...]]
 #                        [WHENCE <folder>] [PREFIX <path>] [NUL_TERMINATED]
 #                        [ALIGNMENT <power of two>] [HEADER <name>.h]
-#                        [ROUTE AUTO|INCBIN|EMBED|LIST])
+#                        [ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST])
 #
 # Embeds many files in <target>, each by the route that
 # hexinit_add_declared_array takes for it and in an object of its own, and
@@ -36,7 +36,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/HexinitAddDeclaredArray.cmake)
 function(hexinit_add_file_table target)
   set(usage "hexinit_add_file_table(<target> NAME <c_identifier> [FILES <file>...] "
     "[DIRECTORY <folder> [PATTERN <glob>...]] [WHENCE <folder>] [PREFIX <path>] [NUL_TERMINATED] "
-    "[ALIGNMENT <power of two>] [HEADER <name>.h] [ROUTE AUTO|INCBIN|EMBED|LIST])")
+    "[ALIGNMENT <power of two>] [HEADER <name>.h] [ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST])")
   string(CONCAT usage ${usage})
   cmake_parse_arguments(PARSE_ARGV 1 arg "NUL_TERMINATED" "NAME;DIRECTORY;WHENCE;PREFIX;ALIGNMENT;HEADER;ROUTE"
     "FILES;PATTERN")
@@ -45,7 +45,7 @@ function(hexinit_add_file_table target)
   list(REMOVE_ITEM arg_KEYWORDS_MISSING_VALUES FILES PATTERN)
   _hexinit_check_call_arguments("${call}" "${usage}"
     "NAME;FILES;DIRECTORY;PATTERN;WHENCE;PREFIX;NUL_TERMINATED;ALIGNMENT;HEADER;ROUTE" ""
-    "AUTO;INCBIN;EMBED;LIST" "${ARGN}")
+    "AUTO;OBJECT;INCBIN;EMBED;LIST" "${ARGN}")
   if(NOT DEFINED arg_NAME)
     message(FATAL_ERROR "${call}: NAME is needed; usage: ${usage}")
   endif()
@@ -202,6 +202,9 @@ function(_hexinit_add_file_table_at_folder_end target name whence prefix header 
   else()
     _hexinit_check_declared_route("${call}" ${definition} ${route} ${language} "${quoted}")
   endif()
+  if(route STREQUAL "OBJECT")
+    _hexinit_check_coff_alignment("${call}" ${alignment})
+  endif()
   list(LENGTH inputs count)
   message(STATUS "hexinit_add_file_table: ${target}: ${name}: ${count} files by ${route} (${reason})")
   set(table_language ${language})
@@ -213,6 +216,7 @@ function(_hexinit_add_file_table_at_folder_end target name whence prefix header 
   # their sources, and their objects, when one is added or removed.
   string(TOLOWER ${route} route)
   set(symbols "")
+  set(written "")
   foreach(input path IN ZIP_LISTS inputs paths)
     string(SHA1 digest "${path}")
     string(SUBSTRING "${digest}" 0 16 digest)
@@ -220,7 +224,16 @@ function(_hexinit_add_file_table_at_folder_end target name whence prefix header 
     list(APPEND symbols ${symbol})
     cmake_language(CALL _hexinit_define_by_${route} ${definition} ${language} "${folder}" ${symbol} "${input}"
       "${header}" ${nul} "unsigned char" ${alignment} "")
+    # OBJECT names the object it writes for one array; the target links
+    # each file's.
+    get_target_property(object ${definition} _HEXINIT_WRITTEN_OBJECT)
+    if(object)
+      list(APPEND written "${object}")
+    endif()
   endforeach()
+  if(written)
+    set_target_properties(${definition} PROPERTIES _HEXINIT_WRITTEN_OBJECT "${written}")
+  endif()
   _hexinit_write_table_source(${definition} ${table_language} "${folder}" ${name} "${header}"
     "${inputs}" "${paths}" "${symbols}")
   _hexinit_give_definition(${target} ${definition} "${include_folder}" "${header}")

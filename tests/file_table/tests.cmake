@@ -1,9 +1,9 @@
 # The tests of hexinit_add_file_table, each step of one parent project a
 # test, built by run_file_table.cmake: by each route (AUTO, which takes
 # INCBIN, with Make, its libraries also installed for another project; LIST
-# with Ninja; EMBED with clang 19, through add_subdirectory), and
-# cross-compiled for aarch64 Linux (run under qemu) and Windows (MinGW, run
-# under Wine). A compiler that is not installed skips its tests. The
+# with Ninja; EMBED with clang 19, through add_subdirectory; OBJECT with
+# MinGW), and cross-compiled for aarch64 Linux (run under qemu) and Windows
+# (MinGW, run under Wine). A compiler that is not installed skips its tests. The
 # programs the declared arrays' tests find are found here too.
 find_program(HEXINIT_GCC_12 gcc-12)
 find_program(HEXINIT_GXX_12 g++-12)
@@ -32,7 +32,13 @@ function(file_table_scenario name)
               "-DCXX_COMPILER=${arg_CXX}" "-DEMULATOR=${arg_EMULATOR}" -DSOURCE=${PROJECT_SOURCE_DIR}
               -DBUILD=${PROJECT_BINARY_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${scenario}
               -P ${CMAKE_CURRENT_LIST_DIR}/run_file_table.cmake)
-    set_tests_properties(${scenario}.${step} PROPERTIES LABELS "roundtrip;file_table" TIMEOUT 600
+    # OBJECT's have the label of the MSVC ABI's tests too, which CI runs
+    # again to see that none was skipped.
+    set(labels roundtrip file_table)
+    if(arg_ROUTE STREQUAL "OBJECT")
+      list(APPEND labels msvc)
+    endif()
+    set_tests_properties(${scenario}.${step} PROPERTIES LABELS "${labels}" TIMEOUT 600
       SKIP_REGULAR_EXPRESSION "hexinit test skipped: " RESOURCE_LOCK ${scenario} ${test_properties})
     if(after)
       set_tests_properties(${scenario}.${step} PROPERTIES DEPENDS ${after}
@@ -56,7 +62,12 @@ file_table_scenario(aarch64.auto KIND aarch64 MODE installed ROUTE AUTO EXPECT I
   C ${HEXINIT_AARCH64_GCC} CXX ${HEXINIT_AARCH64_GXX} EMULATOR ${HEXINIT_QEMU_AARCH64} STEPS build)
 file_table_scenario(mingw.auto KIND mingw MODE installed ROUTE AUTO EXPECT INCBIN
   C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build)
-# Wine's start makes this single step as long as two.
-if(TEST file_table.mingw.auto.build)
-  hexinit_chain_cost(file_table.mingw.auto.build 2)
-endif()
+# The COFF objects that hexinit writes, linked by MinGW's ld.
+file_table_scenario(mingw.object KIND mingw MODE installed ROUTE OBJECT EXPECT OBJECT
+  C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build)
+# Wine's start makes these single steps as long as two.
+foreach(test file_table.mingw.auto.build file_table.mingw.object.build)
+  if(TEST ${test})
+    hexinit_chain_cost(${test} 2)
+  endif()
+endforeach()
