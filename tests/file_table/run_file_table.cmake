@@ -279,7 +279,7 @@ set(refusals
   "not_folder=${call}the DIRECTORY .+/files/docs.txt is not a folder"
   "unknown=${call}\"FOLDER.files\" is not one of its arguments"
   "no_value=${call}WHENCE is given without a value"
-  "route=${call}ROUTE is AUTO, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
+  "route=${call}ROUTE is AUTO, OBJECT, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
   "name_taken=${call}NAME \"assets\" defines assets_entry, which table_shared already has"
   "name_of_array=hexinit_add_declared_array\\(table_shared\\): NAME \"assets_files\" defines assets_files, which table_shared already has"
   "not_identifier=${call}NAME \"2fast\" is not a C identifier"
