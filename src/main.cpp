@@ -56,6 +56,17 @@ int print_usage(const std::string& program_name, int status)
 // deferred, or a failed replacing of a named output by the new text, which
 // takes place only if the conversion was `whole` and wrote it all. Standard
 // output is closed too, for that report.
+// Whether a regular input was written, grown or cut while it was read: the
+// text would then hold bytes that the file no longer does, or not all that
+// it now holds. Pipes and devices are read as they come.
+bool changed_while_read(int input, const file_facts& opened)
+{
+    if (opened.kind != file_kind::regular)
+        return false;
+    const std::optional<file_facts> now = describe_file(input);
+    return !now || now->size != opened.size || now->modified != opened.modified;
+}
+
 int output_error(const descriptor_text_sink& sink, output_file& output, bool whole)
 {
     const int write_error = sink.error();
@@ -98,10 +109,12 @@ int convert(const char* input_path, const char* output_path)
     int status = 0;
     if (source.error() != 0)
         status = fail(input_name, source.error());
+    else if (changed_while_read(input, *input_file))
+        status = fail(input_name, "file changed while it was read");
     if (input_path != nullptr)
         close_file(input);
-    // The output is replaced last of all.
-    if (const int output_failure = output_error(sink, *output, source.error() == 0); output_failure != 0)
+    // The output is replaced last of all, and only by the text of a whole input.
+    if (const int output_failure = output_error(sink, *output, status == 0); output_failure != 0)
         status = fail(output_name, output_failure);
     return status;
 }

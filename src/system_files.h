@@ -65,6 +65,9 @@ struct file_facts {
     // Windows): a file that replaces this one is given them.
     unsigned permissions = 0;
     std::optional<file_owner> owner;
+    // When a regular file's data last changed, in the system's own units
+    // (only ever compared for equality): 0 for other kinds.
+    std::uint64_t modified = 0;
 };
 
 std::optional<file_facts> describe_file(int fd);

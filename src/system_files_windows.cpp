@@ -165,6 +165,9 @@ std::optional<file_facts> describe_file(int fd)
         return std::nullopt;
     facts.size = static_cast<std::uint64_t>(size);
     facts.identity = identity_of(handle);
+    FILE_BASIC_INFO basic;
+    if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
+        facts.modified = static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart);
     return facts;
 }
 

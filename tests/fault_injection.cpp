@@ -2,6 +2,11 @@
 // operations fail, or behave in other ways that real files rarely show on
 // demand, as the environment asks:
 //   HEXINIT_FAIL_READ_AFTER=N    reads fail with EIO once N bytes have been read
+//   HEXINIT_CHANGE_INPUT_AFTER=N  once reads have taken N bytes, the regular
+//                                file read is changed, as by another program,
+//                                as HEXINIT_CHANGE_INPUT says: `cut` to N bytes,
+//                                `grow`n by 100 bytes, or `touch`ed (its size
+//                                kept, its modification time a second later)
 //   HEXINIT_FAIL_WRITE_AFTER=N   writes, except to standard error, fail with
 //                                ENOSPC once N bytes have been written
 //   HEXINIT_SHORT_WRITES=N       writes, except to standard error, succeed but
@@ -45,6 +50,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -156,6 +162,33 @@ size_t discarded_part(int fd, size_t size)
     return part;
 }
 
+// Changes the regular file open as `fd` as HEXINIT_CHANGE_INPUT says, once,
+// when the reads have taken HEXINIT_CHANGE_INPUT_AFTER bytes.
+void change_input_once_read(int fd)
+{
+    static const long after = limit_from("HEXINIT_CHANGE_INPUT_AFTER");
+    static bool changed = false;
+    struct stat status {};
+    if (changed || after < 0 || bytes_read < after || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return;
+    changed = true;
+    const char* how = std::getenv("HEXINIT_CHANGE_INPUT");
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    const int writer = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (writer < 0 || how == nullptr)
+        std::abort();
+    if (std::strcmp(how, "cut") == 0) {
+        (void)!ftruncate(writer, after);
+    } else if (std::strcmp(how, "grow") == 0) {
+        const std::string more(100, 'g');
+        (void)!write(writer, more.data(), more.size());
+    } else {
+        const timespec times[2] = {{0, UTIME_OMIT}, {status.st_mtim.tv_sec + 1, status.st_mtim.tv_nsec}};
+        futimens(writer, times);
+    }
+    close(writer);
+}
+
 } // namespace
 
 extern "C" ssize_t read(int fd, void* buffer, size_t size)
@@ -167,6 +200,7 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size)
     const ssize_t got = real_read(fd, buffer, size);
     if (got > 0)
         bytes_read += got;
+    change_input_once_read(fd);
     return got;
 }
 

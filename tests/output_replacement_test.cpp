@@ -54,24 +54,32 @@ TEST_F(injected_failure, a_failed_conversion_leaves_the_old_output_whole)
     const std::string bytes = bytes_counting_by_13(5000);  // about 30 kB of text
     write_file("in.bin", bytes);
     fs::create_directory("sub");
+    const std::string changed = "hexinit: in.bin: file changed while it was read\n";
     const struct {
-        std::string setting;
+        std::vector<std::string> settings;
         std::string errors;
     } cases[] = {
-        {"HEXINIT_FAIL_READ_AFTER=0", "hexinit: in.bin: Input/output error\n"},
-        {"HEXINIT_FAIL_READ_AFTER=3000", "hexinit: in.bin: Input/output error\n"},
-        {"HEXINIT_FAIL_WRITE_AFTER=0", "hexinit: sub/out.txt: No space left on device\n"},
-        {"HEXINIT_FAIL_WRITE_AFTER=10000", "hexinit: sub/out.txt: No space left on device\n"},
-        {"HEXINIT_FAIL_CLOSE=1", "hexinit: sub/out.txt: Input/output error\n"},
-        {"HEXINIT_FAIL_RENAME=1", "hexinit: sub/out.txt: Invalid cross-device link\n"},
+        {{"HEXINIT_FAIL_READ_AFTER=0"}, "hexinit: in.bin: Input/output error\n"},
+        {{"HEXINIT_FAIL_READ_AFTER=3000"}, "hexinit: in.bin: Input/output error\n"},
+        {{"HEXINIT_FAIL_WRITE_AFTER=0"}, "hexinit: sub/out.txt: No space left on device\n"},
+        {{"HEXINIT_FAIL_WRITE_AFTER=10000"}, "hexinit: sub/out.txt: No space left on device\n"},
+        {{"HEXINIT_FAIL_CLOSE=1"}, "hexinit: sub/out.txt: Input/output error\n"},
+        {{"HEXINIT_FAIL_RENAME=1"}, "hexinit: sub/out.txt: Invalid cross-device link\n"},
+        // The input cut, grown or rewritten (of the same size) by another
+        // program while it is read: the text would not be that of the file.
+        {{"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=cut"}, changed},
+        {{"HEXINIT_CHANGE_INPUT_AFTER=1", "HEXINIT_CHANGE_INPUT=grow"}, changed},
+        {{"HEXINIT_CHANGE_INPUT_AFTER=1", "HEXINIT_CHANGE_INPUT=touch"}, changed},
     };
     for (const auto& c : cases) {
         for (const bool existing : {true, false}) {
             fs::remove("sub/out.txt");
+            write_file("in.bin", bytes);
             if (existing)
                 write_file("sub/out.txt", old_output);
-            const run_result result = run_failing({c.setting}, {"in.bin", "sub/out.txt"});
-            const std::string context = c.setting + (existing ? ", over an output" : ", no output yet");
+            const run_result result = run_failing(c.settings, {"in.bin", "sub/out.txt"});
+            const std::string context =
+                testing::PrintToString(c.settings) + (existing ? ", over an output" : ", no output yet");
             EXPECT_EQ(result.status, 2) << context;
             EXPECT_SAME_TEXT(result.output, "") << context;
             EXPECT_EQ(result.errors, c.errors) << context;
