@@ -95,16 +95,16 @@ bool truncate_output_file(int fd, const file_facts& output)
     return output.kind != file_kind::regular || output.size == 0 || truncate_to_nothing(fd);
 }
 
-// Standard output or standard error under another name, as /dev/stdout is:
-// written as the caller opened it.
-bool is_standard_stream(const file_facts& file)
+// The descriptor of standard output or standard error where `file` is that
+// stream under another name, as /dev/stdout is, or -1.
+int standard_stream_named(const file_facts& file)
 {
     for (const int fd : {1, 2}) {
         const std::optional<file_facts> stream = describe_file(fd);
         if (stream && same_file(*stream, file))
-            return true;
+            return fd;
     }
-    return false;
+    return -1;
 }
 
 } // namespace
@@ -129,10 +129,23 @@ std::optional<output_file> open_output(const char* path, const file_facts& input
         output.largest_write_ = prepare_output(existing, *facts);
         return output;
     }
+    // So is a standard stream named as a file (`hexinit in /dev/stdout` in a
+    // group of commands whose output goes to one file): through a copy of its
+    // descriptor, which shares its offset, so that the text follows what the
+    // commands before wrote, and nothing is emptied.
+    if (const int stream = existing >= 0 ? standard_stream_named(*facts) : -1; stream >= 0) {
+        close_file(existing);
+        output.fd_ = duplicate_descriptor(stream);
+        if (output.fd_ < 0) {
+            error = errno;
+            return std::nullopt;
+        }
+        output.largest_write_ = prepare_output(output.fd_, *facts);
+        return output;
+    }
     // An empty name names no file to replace, and a file that another
     // program holds so cannot be replaced.
-    const bool replaceable =
-        existing < 0 ? *path != '\0' : facts->kind == file_kind::regular && !is_standard_stream(*facts);
+    const bool replaceable = existing < 0 ? *path != '\0' : facts->kind == file_kind::regular;
     output.name_ = replaceable ? followed_links(path) : path;
     const file_facts* replaced = existing >= 0 ? &*facts : nullptr;
     if (replaceable && (replaced == nullptr || others_let_it_be_replaced(output.name_))) {

@@ -37,6 +37,10 @@ int create_output_file(const char* path);
 int standard_input();
 int standard_output();
 
+// Another descriptor (in binary mode) for the open file `fd`: the two share
+// its offset.
+int duplicate_descriptor(int fd);
+
 enum class file_kind { regular, directory, pipe, character_device, other };
 
 // Which file a descriptor is open on: the same identity is the same file.

@@ -41,6 +41,11 @@ int standard_output()
     return descriptor_if_open(STDOUT_FILENO);
 }
 
+int duplicate_descriptor(int fd)
+{
+    return fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+
 static file_kind kind_of(mode_t mode)
 {
     if (S_ISREG(mode))

@@ -119,6 +119,14 @@ int standard_output()
     return standard_stream(1);
 }
 
+int duplicate_descriptor(int fd)
+{
+    const int copy = _dup(fd);
+    if (copy >= 0)
+        _setmode(copy, _O_BINARY);
+    return copy;
+}
+
 // Which file the handle is open on. Wine cannot read the volume of a handle
 // that a program was started with, only the file's number: the identity is
 // then known without its volume.

@@ -444,9 +444,39 @@ TEST_F(command_line, a_hard_linked_output_is_replaced_under_its_name_only)
     EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt", "other.txt"}));
 }
 
+// Standard output or standard error named as the output is written as the
+// caller opened it: after what the commands before wrote into the same file,
+// at the offset they share, and never emptied; `>>` appends to it.
+TEST_F(command_line, a_standard_stream_named_as_the_output_is_written_as_it_stands)
+{
+    const std::string bytes = bytes_counting_by_13(100);
+    write_file("in.bin", bytes);
+    const struct {
+        std::string commands;
+        std::string file;
+        std::string expected;
+    } cases[] = {
+        {"{ echo A; \"$0\" in.bin /dev/stdout; echo B; } > g", "g", "A\n" + model_text(bytes) + "B\n"},
+        {"{ echo A; \"$0\" in.bin /dev/stdout; echo B; } >> g", "g", old_output + "A\n" + model_text(bytes) + "B\n"},
+        {"{ echo A >&2; \"$0\" in.bin /dev/stderr; } 2> g", "g", "A\n" + model_text(bytes)},
+        {"\"$0\" in.bin /dev/stderr 2>> g", "g", old_output + model_text(bytes)},
+    };
+    for (const auto& c : cases) {
+        write_file(c.file, old_output);
+        const ino_t inode = status_of(c.file).st_ino;
+        run_options options;
+        options.command_prefix = {"/bin/sh", "-c", c.commands};
+        const run_result result = run({}, options);
+        EXPECT_EQ(result.status, 0) << c.commands;
+        EXPECT_SAME_TEXT(read_file(c.file), c.expected) << c.commands;
+        EXPECT_EQ(status_of(c.file).st_ino, inode) << c.commands;
+        EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", c.file})) << c.commands;
+    }
+}
+
 // Outputs that are no file to replace are written in place: a FIFO, whose
 // reader gets the text and which stays a FIFO, and standard output under
-// another name, still the file that the caller opened.
+// another name, still the file that the caller opened, appended to.
 TEST_F(command_line, an_output_that_is_no_regular_file_is_written_in_place)
 {
     const std::string bytes = bytes_counting_by_13(1000);  // text that the FIFO holds whole
@@ -470,7 +500,7 @@ TEST_F(command_line, an_output_that_is_no_regular_file_is_written_in_place)
     const run_result to_standard_output = run({"in.bin", "/dev/stdout"}, to_log);
     EXPECT_EQ(to_standard_output.status, 0);
     EXPECT_EQ(to_standard_output.errors, "");
-    EXPECT_SAME_TEXT(read_file("log.txt"), model_text(bytes));
+    EXPECT_SAME_TEXT(read_file("log.txt"), old_output + model_text(bytes));
     EXPECT_EQ(status_of("log.txt").st_ino, inode);
     EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.fifo", "log.txt"}));
 }
