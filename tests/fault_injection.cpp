@@ -32,8 +32,21 @@
 //                                folder that cannot be written
 //   HEXINIT_NO_TMPFILE=1         making a file without a name (O_TMPFILE) fails
 //                                with EOPNOTSUPP, as on a file system without it
-//   HEXINIT_NO_PROC=1            access() to anything under /proc fails with
-//                                ENOENT, as where /proc is not mounted
+//   HEXINIT_NO_PROC=1            access(), open() and linkat() of anything
+//                                under /proc fail with ENOENT, as where /proc
+//                                is not mounted
+//   HEXINIT_NAME_TAKEN=1         the first file created with O_EXCL is made
+//                                as by another program just before, and the
+//                                creation fails with EEXIST
+//   HEXINIT_FAIL_CHMOD=1         fchmod fails with EPERM, as on a file system
+//                                without permission bits: a new file keeps
+//                                the mode it was created with
+//   HEXINIT_HOLD_REPLACE=FILE    renaming a file (rename, renameat2) waits
+//                                until FILE exists (10 s at most), so that a
+//                                test can hold several runs at that step
+//   HEXINIT_SIGNAL_ON_INSTALL=N  signal N arrives just after a handler for it
+//                                is installed with sigaction, as one sent at
+//                                that moment would
 //   HEXINIT_DISCARD_OUTPUT_BEFORE=N  the first N bytes written to standard
 //                                output are taken but not written, as by a
 //                                reader that only counts them, so that a test
@@ -45,6 +58,7 @@
 //                                an inode number; with HEXINIT_SAME_DEVICE=1
 //                                all on one device, as if one file
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstdio>
@@ -118,14 +132,40 @@ bool fails(const char* name, int error)
     return fail;
 }
 
+// True, with errno set to ENOENT, for a path under /proc when
+// HEXINIT_NO_PROC asks for a system without it.
+bool no_such_proc_path(const char* path)
+{
+    return std::strncmp(path, "/proc", 5) == 0 && fails("HEXINIT_NO_PROC", ENOENT);
+}
+
+// With HEXINIT_NAME_TAKEN, makes the file that the first creation with
+// O_EXCL asks for, as another program would, and fails it with EEXIST.
+bool name_taken_once(int (*real_open)(const char*, int, ...), const char* path)
+{
+    static bool taken = false;
+    if (taken || limit_from("HEXINIT_NAME_TAKEN") <= 0)
+        return false;
+    taken = true;
+    const int fd = real_open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0)
+        close(fd);
+    errno = EEXIST;
+    return true;
+}
+
 // Opens as asked, unless HEXINIT_FAIL_EXCLUSIVE_OPEN refuses a creation
-// with O_EXCL or of a file without a name (O_TMPFILE). Only a call that
-// creates passes a mode.
+// with O_EXCL or of a file without a name (O_TMPFILE), HEXINIT_NAME_TAKEN
+// finds the name taken, or HEXINIT_NO_PROC the path missing. Only a call
+// that creates passes a mode.
 int open_unless_failing(int (*real_open)(const char*, int, ...), const char* path, int flags, va_list arguments)
 {
     const bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
     const mode_t mode = creates ? static_cast<mode_t>(va_arg(arguments, unsigned)) : 0;
-    const bool exclusive = (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL) || (flags & O_TMPFILE) == O_TMPFILE;
+    const bool named_exclusive = (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
+    const bool exclusive = named_exclusive || (flags & O_TMPFILE) == O_TMPFILE;
+    if (no_such_proc_path(path) || (named_exclusive && name_taken_once(real_open, path)))
+        return -1;
     if (exclusive && fails("HEXINIT_FAIL_EXCLUSIVE_OPEN", EACCES))
         return -1;
     if ((flags & O_TMPFILE) == O_TMPFILE && fails("HEXINIT_NO_TMPFILE", EOPNOTSUPP))
@@ -248,9 +288,24 @@ extern "C" int close(int fd)
 extern "C" int access(const char* path, int mode) noexcept
 {
     static auto* const real_access = real<int(const char*, int)>("access");
-    if (std::strncmp(path, "/proc", 5) == 0 && fails("HEXINIT_NO_PROC", ENOENT))
-        return -1;
-    return real_access(path, mode);
+    return no_such_proc_path(path) ? -1 : real_access(path, mode);
+}
+
+extern "C" int fchmod(int fd, mode_t mode) noexcept
+{
+    static auto* const real_fchmod = real<int(int, mode_t)>("fchmod");
+    return fails("HEXINIT_FAIL_CHMOD", EPERM) ? -1 : real_fchmod(fd, mode);
+}
+
+extern "C" int sigaction(int signal_number, const struct sigaction* action, struct sigaction* previous) noexcept
+{
+    static auto* const real_sigaction =
+        real<int(int, const struct sigaction*, struct sigaction*)>("sigaction");
+    const int result = real_sigaction(signal_number, action, previous);
+    const bool handled = action != nullptr && action->sa_handler != SIG_DFL && action->sa_handler != SIG_IGN;
+    if (result == 0 && handled && limit_from("HEXINIT_SIGNAL_ON_INSTALL") == signal_number)
+        raise(signal_number);
+    return result;
 }
 
 extern "C" int ftruncate(int fd, off_t length) noexcept
@@ -285,15 +340,25 @@ extern "C" int fstat64(int fd, struct stat64* status) noexcept
     return result;
 }
 
+// Waits, while HEXINIT_HOLD_REPLACE asks for it, until its file exists.
+void held_until_released()
+{
+    const char* release = std::getenv("HEXINIT_HOLD_REPLACE");
+    for (int waited = 0; release != nullptr && waited < 10000 && access(release, F_OK) != 0; ++waited)
+        usleep(1000);
+}
+
 extern "C" int rename(const char* from, const char* to) noexcept
 {
     static auto* const real_rename = real<int(const char*, const char*)>("rename");
+    held_until_released();
     return fails("HEXINIT_FAIL_RENAME", EXDEV) || fails("HEXINIT_FAIL_REPLACE", EXDEV) ? -1 : real_rename(from, to);
 }
 
 extern "C" int renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned flags) noexcept
 {
     static auto* const real_renameat2 = real<int(int, const char*, int, const char*, unsigned)>("renameat2");
+    held_until_released();
     return fails("HEXINIT_FAIL_RENAME", EXDEV) || fails("HEXINIT_FAIL_REPLACE", EXDEV)
                ? -1
                : real_renameat2(from_folder, from, to_folder, to, flags);
@@ -303,7 +368,9 @@ extern "C" int renameat2(int from_folder, const char* from, int to_folder, const
 extern "C" int linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) noexcept
 {
     static auto* const real_linkat = real<int(int, const char*, int, const char*, int)>("linkat");
-    return fails("HEXINIT_FAIL_RENAME", EXDEV) ? -1 : real_linkat(from_folder, from, to_folder, to, flags);
+    return no_such_proc_path(from) || fails("HEXINIT_FAIL_RENAME", EXDEV)
+               ? -1
+               : real_linkat(from_folder, from, to_folder, to, flags);
 }
 
 // Both names of open, as a build with 64-bit file offsets calls open64.

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <sys/ioctl.h>
@@ -177,17 +178,24 @@ TEST_F(injected_failure, a_stopped_run_leaves_the_old_output_whole)
         {SIGALRM, written::named, "out.txt", false},
         {SIGUSR1, written::named, "out.txt", false},
         {SIGUSR2, written::named, "out.txt", false},
+        {SIGRTMIN + 1, written::named, "out.txt", false},
+        {SIGRTMAX, written::unnamed, "out.txt", false},
         {SIGINT, written::in_place, "out.txt", false},
         {SIGTERM, written::in_place, long_name, false},
         {SIGQUIT, written::in_place, "out.txt", false},
+        {SIGRTMIN + 1, written::in_place, "out.txt", false},
         // Signals whose own action ends no program: a resized terminal or an
-        // ended child must not stop a conversion.
+        // ended child must not stop a conversion, nor Ctrl-Z (SIGTSTP)
+        // followed by `fg` (SIGCONT).
         {SIGWINCH, written::named, "out.txt", false},
         {SIGCHLD, written::named, "out.txt", false},
         {SIGURG, written::named, "out.txt", false},
+        {SIGTSTP, written::in_place, "out.txt", false},
+        {SIGTSTP, written::named, "out.txt", false},
     };
     for (const auto& c : cases) {
-        const bool carries_on = c.ignored || c.signal == SIGWINCH || c.signal == SIGCHLD || c.signal == SIGURG;
+        const bool carries_on =
+            c.ignored || c.signal == SIGWINCH || c.signal == SIGCHLD || c.signal == SIGURG || c.signal == SIGTSTP;
         const std::string context = std::string(strsignal(c.signal)) + (c.ignored ? ", ignored, " : ", ") +
                                     name_of(c.way) + ", " + c.output.substr(0, 10);
         fs::remove(c.output);
@@ -224,6 +232,10 @@ TEST_F(injected_failure, a_stopped_run_leaves_the_old_output_whole)
         // Past the read, to the writing of the text.
         usleep(20000);
         running.send_signal(c.signal);
+        if (c.signal == SIGTSTP) {
+            EXPECT_TRUE(running.wait_until_stopped(10)) << context;
+            running.send_signal(SIGCONT);
+        }
         if (carries_on)
             usleep(100000);
         close(writer);
@@ -363,6 +375,31 @@ TEST_F(injected_failure, a_whole_run_replaces_the_output_keeping_its_permissions
     }
 }
 
+// Run by a user who may not give a file away, the new file keeps the old
+// output's group where the user is in it, as the old output's owner is
+// another's (only root may give a file to another user).
+TEST_F(command_line, a_user_in_the_old_outputs_group_keeps_it)
+{
+    write_file("in.bin", bytes_counting_by_13(100));
+    write_file("out.txt", old_output);
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to give the old output to another user and a group of its own";
+    ASSERT_EQ(chown("out.txt", 0, 12345), 0);
+    ASSERT_EQ(chmod("out.txt", 0664), 0);
+    run_options in_group;
+    if (!run_unprivileged(in_group))
+        GTEST_SKIP() << "cannot run the program as an unprivileged user "
+                        "(setpriv missing, or the build folder not readable by others)";
+    in_group.command_prefix.back() = "--groups=12345";
+    const run_result result = run({"in.bin", "out.txt"}, in_group);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_SAME_TEXT(read_file("out.txt"), model_text(bytes_counting_by_13(100)));
+    EXPECT_EQ(status_of("out.txt").st_uid, 65534u);
+    EXPECT_EQ(status_of("out.txt").st_gid, 12345u);
+    EXPECT_EQ(status_of("out.txt").st_mode & 07777, 0664u);
+}
+
 // A new output may be read and written by all, less what the umask takes
 // away, however it is made: without a name, named where the system has no
 // O_TMPFILE or no /proc to name such a file by, or in place where no file
@@ -487,6 +524,9 @@ TEST_F(command_line, an_output_that_is_no_regular_file_is_written_in_place)
     const run_result to_fifo = run({"in.bin", "out.fifo"});
     std::string text;
     read_until(reader, text, model_text(bytes).size() + 1, 5);
+    // Grown as any pipe the program writes, so that it need not wait for
+    // its reader at every few lines.
+    EXPECT_GE(fcntl(reader, F_GETPIPE_SZ), 1 << 20);
     close(reader);
     EXPECT_EQ(to_fifo.status, 0);
     EXPECT_EQ(to_fifo.errors, "");
@@ -600,6 +640,144 @@ TEST_F(command_line, a_refused_run_makes_no_file)
     }
     EXPECT_SAME_TEXT(read_file("data.bin"), "data");
     EXPECT_SAME_TEXT(read_file("out.txt"), "keep");
+}
+
+// A signal that comes just as the program installs its handler for it
+// (the fault library sends it then): a run started with it ignored, as
+// under nohup, carries on to the end; one that was not ends, leaving the
+// old output whole and nothing beside it.
+TEST_F(injected_failure, a_signal_as_the_handler_is_installed_keeps_its_disposition)
+{
+    write_file("in.bin", bytes_counting_by_13(100));
+    for (const bool ignored : {true, false}) {
+        write_file("out.txt", old_output);
+        run_options options = failing({"HEXINIT_SIGNAL_ON_INSTALL=" + std::to_string(SIGHUP)}, {"in.bin", "out.txt"});
+        struct sigaction started_with {};
+        struct sigaction previous {};
+        started_with.sa_handler = ignored ? SIG_IGN : SIG_DFL;
+        sigaction(SIGHUP, &started_with, &previous);
+        running_program running(PRELOADABLE_EXECUTABLE, options);
+        sigaction(SIGHUP, &previous, nullptr);
+        const run_result result = running.wait();
+        EXPECT_EQ(result.signal, ignored ? 0 : SIGHUP) << (ignored ? "ignored" : "not ignored");
+        EXPECT_EQ(result.status, ignored ? 0 : -1) << (ignored ? "ignored" : "not ignored");
+        EXPECT_SAME_TEXT(read_file("out.txt"), ignored ? model_text(bytes_counting_by_13(100)) : old_output);
+        EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt"}));
+    }
+}
+
+// A name that another program took just before this one tried it is that
+// program's file: a stop that empties an output written in place (here as
+// no file of this run's own can be made beside it) leaves it alone.
+TEST_F(injected_failure, a_stop_removes_no_file_that_another_program_made)
+{
+    ASSERT_EQ(mkfifo("in.fifo", 0600), 0);
+    write_file("out.txt", old_output);
+    run_options options = failing({"HEXINIT_NAME_TAKEN=1", "HEXINIT_FAIL_EXCLUSIVE_OPEN=1"}, {"in.fifo", "out.txt"});
+    running_program running(PRELOADABLE_EXECUTABLE, options);
+    const int writer = open("in.fifo", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    write_all(writer, bytes_counting_by_13(100));
+    for (int waited = 0; read_file("out.txt").rfind("{\n", 0) != 0 && waited < 5000; ++waited)
+        usleep(1000);
+    running.send_signal(SIGTERM);
+    const run_result result = running.wait();
+    close(writer);
+    EXPECT_EQ(result.signal, SIGTERM);
+    EXPECT_SAME_TEXT(read_file("out.txt"), "");
+    const std::set<std::string> names = names_in(".");
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names.begin()->rfind(".hexinit.", 0), 0u) << *names.begin();
+}
+
+// A named new file is made with the old output's permission bits from the
+// start, never briefly readable by more users than the old output: on a
+// file system that cannot change them after (fchmod fails), they are still
+// the old output's.
+TEST_F(injected_failure, a_named_new_file_is_made_with_the_old_permissions)
+{
+    write_file("in.bin", bytes_counting_by_13(100));
+    for (const unsigned permissions : {0600u, 0640u}) {
+        write_file("out.txt", old_output);
+        ASSERT_EQ(chmod("out.txt", permissions), 0);
+        const mode_t previous_umask = umask(022);
+        const run_result result = run_failing({"HEXINIT_NO_TMPFILE=1", "HEXINIT_FAIL_CHMOD=1"}, {"in.bin", "out.txt"});
+        umask(previous_umask);
+        EXPECT_EQ(result.status, 0) << std::oct << permissions;
+        EXPECT_EQ(status_of("out.txt").st_mode & 07777, permissions) << std::oct << permissions;
+    }
+}
+
+// Several runs replacing outputs in one folder at once, each held (by the
+// fault library) at the step that puts its new file in its output's place
+// until all have got there: each has a new file of its own beside its
+// output, none is written in place, and each output gets its whole text.
+TEST_F(injected_failure, runs_at_once_in_one_folder_each_have_their_own_new_file)
+{
+    fs::create_directory("sub");
+    constexpr int runs = 4;
+    for (const written way : {written::unnamed, written::named}) {
+        fs::remove("release");
+        std::vector<std::unique_ptr<running_program>> running;
+        std::set<std::string> outputs;
+        for (int i = 0; i < runs; ++i) {
+            const std::string output = "sub/out" + std::to_string(i) + ".txt";
+            write_file("in" + std::to_string(i) + ".bin", bytes_counting_by_13(100 + static_cast<std::size_t>(i)));
+            write_file(output, old_output);
+            outputs.insert(output.substr(4));
+            std::vector<std::string> settings = settings_for(way);
+            settings.push_back("HEXINIT_HOLD_REPLACE=" + (folder_ / "release").string());
+            running.push_back(std::make_unique<running_program>(
+                PRELOADABLE_EXECUTABLE, failing(settings, {"in" + std::to_string(i) + ".bin", output})));
+        }
+        for (int waited = 0; names_in("sub").size() < 2 * runs && waited < 10000; ++waited)
+            usleep(1000);
+        EXPECT_EQ(names_in("sub").size(), 2u * runs) << name_of(way) << ": not every run has its own new file";
+        write_file("release", "");
+        for (int i = 0; i < runs; ++i) {
+            const run_result result = running[static_cast<std::size_t>(i)]->wait();
+            EXPECT_EQ(result.status, 0) << name_of(way) << ", run " << i;
+            EXPECT_EQ(result.errors, "") << name_of(way) << ", run " << i;
+            EXPECT_SAME_TEXT(read_file("sub/out" + std::to_string(i) + ".txt"),
+                             model_text(bytes_counting_by_13(100 + static_cast<std::size_t>(i))))
+                << name_of(way) << ", run " << i;
+        }
+        EXPECT_EQ(names_in("sub"), outputs) << name_of(way);
+    }
+}
+
+// Where the name of a new file beside the output would be as long as a path
+// may be (4096 bytes with its end), the stop clean-up cannot keep it: no
+// such file is made, and the output is written in place. (The sanitizers
+// show any byte written past the name's room.)
+TEST_F(injected_failure, a_name_beside_the_output_too_long_to_keep_writes_it_in_place)
+{
+    std::string folder;
+    std::vector<std::string> folders;
+    while (folder.size() < 4000) {
+        folder += std::string(199, 'd') + "/";
+        folders.push_back(folder);
+    }
+    folder += std::string(4096 - std::string(".hexinit.123456").size() - folder.size() - 1, 'e') + "/";
+    folders.push_back(folder);
+    ASSERT_EQ(folder.size() + std::string(".hexinit.123456").size(), 4096u);
+    fs::create_directories(folder);
+    const std::string output = folder + "o.inc";
+    const std::string bytes = bytes_counting_by_13(100);
+    write_file("in.bin", bytes);
+    for (const bool existing : {false, true}) {
+        if (existing)
+            write_file(output, old_output);
+        const run_result result = run_failing({"HEXINIT_NO_TMPFILE=1"}, {"in.bin", output});
+        EXPECT_EQ(result.status, 0) << (existing ? "over an output" : "a new output");
+        EXPECT_EQ(result.errors, "") << (existing ? "over an output" : "a new output");
+        EXPECT_SAME_TEXT(read_file(output), model_text(bytes)) << (existing ? "over an output" : "a new output");
+        EXPECT_EQ(names_in(folder), std::set<std::string>{"o.inc"});
+    }
+    // Removed by names relative to this folder, which fit where whole paths would not.
+    fs::remove(output);
+    for (auto inner = folders.rbegin(); inner != folders.rend(); ++inner)
+        fs::remove(*inner);
 }
 
 } // namespace

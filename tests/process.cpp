@@ -313,6 +313,19 @@ void running_program::send_signal(int signal)
         kill(pid_, signal);
 }
 
+bool running_program::wait_until_stopped(int seconds)
+{
+    using clock = std::chrono::steady_clock;
+    const clock::time_point deadline = clock::now() + std::chrono::seconds(seconds);
+    int wait_status = 0;
+    while (pid_ > 0 && clock::now() < deadline) {
+        if (waitpid(pid_, &wait_status, WUNTRACED | WNOHANG) == pid_)
+            return WIFSTOPPED(wait_status);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+}
+
 run_result running_program::wait()
 {
     run_result result = wait_until_ended(pid_, time_limit_seconds_);

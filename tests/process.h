@@ -101,6 +101,9 @@ public:
     void close_input();
     void close_output();
     void send_signal(int signal);  // as a user or a build tool stopping it would
+    // Waits, at most `seconds`, until a stop signal (SIGTSTP, as Ctrl-Z
+    // sends) has stopped it: false if it did not.
+    bool wait_until_stopped(int seconds);
 
     // Waits for the program to end and returns how it ended, with what it
     // wrote on standard error. One still running after the time limit is
