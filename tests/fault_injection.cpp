@@ -35,8 +35,8 @@
 //   HEXINIT_NO_PROC=1            access(), open() and linkat() of anything
 //                                under /proc fail with ENOENT, as where /proc
 //                                is not mounted
-//   HEXINIT_NAME_TAKEN=1         the first file created with O_EXCL is made
-//                                as by another program just before, and the
+//   HEXINIT_NAMES_TAKEN=1        each file to be created with O_EXCL is made
+//                                just before, as by another program, and the
 //                                creation fails with EEXIST
 //   HEXINIT_FAIL_CHMOD=1         fchmod fails with EPERM, as on a file system
 //                                without permission bits: a new file keeps
@@ -139,14 +139,12 @@ bool no_such_proc_path(const char* path)
     return std::strncmp(path, "/proc", 5) == 0 && fails("HEXINIT_NO_PROC", ENOENT);
 }
 
-// With HEXINIT_NAME_TAKEN, makes the file that the first creation with
-// O_EXCL asks for, as another program would, and fails it with EEXIST.
-bool name_taken_once(int (*real_open)(const char*, int, ...), const char* path)
+// With HEXINIT_NAMES_TAKEN, makes the file that a creation with O_EXCL asks
+// for, as another program would, and fails it with EEXIST.
+bool name_taken(int (*real_open)(const char*, int, ...), const char* path)
 {
-    static bool taken = false;
-    if (taken || limit_from("HEXINIT_NAME_TAKEN") <= 0)
+    if (limit_from("HEXINIT_NAMES_TAKEN") <= 0)
         return false;
-    taken = true;
     const int fd = real_open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0)
         close(fd);
@@ -155,7 +153,7 @@ bool name_taken_once(int (*real_open)(const char*, int, ...), const char* path)
 }
 
 // Opens as asked, unless HEXINIT_FAIL_EXCLUSIVE_OPEN refuses a creation
-// with O_EXCL or of a file without a name (O_TMPFILE), HEXINIT_NAME_TAKEN
+// with O_EXCL or of a file without a name (O_TMPFILE), HEXINIT_NAMES_TAKEN
 // finds the name taken, or HEXINIT_NO_PROC the path missing. Only a call
 // that creates passes a mode.
 int open_unless_failing(int (*real_open)(const char*, int, ...), const char* path, int flags, va_list arguments)
@@ -164,7 +162,7 @@ int open_unless_failing(int (*real_open)(const char*, int, ...), const char* pat
     const mode_t mode = creates ? static_cast<mode_t>(va_arg(arguments, unsigned)) : 0;
     const bool named_exclusive = (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
     const bool exclusive = named_exclusive || (flags & O_TMPFILE) == O_TMPFILE;
-    if (no_such_proc_path(path) || (named_exclusive && name_taken_once(real_open, path)))
+    if (no_such_proc_path(path) || (named_exclusive && name_taken(real_open, path)))
         return -1;
     if (exclusive && fails("HEXINIT_FAIL_EXCLUSIVE_OPEN", EACCES))
         return -1;

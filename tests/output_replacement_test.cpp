@@ -667,13 +667,13 @@ TEST_F(injected_failure, a_signal_as_the_handler_is_installed_keeps_its_disposit
 }
 
 // A name that another program took just before this one tried it is that
-// program's file: a stop that empties an output written in place (here as
-// no file of this run's own can be made beside it) leaves it alone.
+// program's file. Where each name tried is taken so, the output is written
+// in place, and a stop that empties it leaves all of those files alone.
 TEST_F(injected_failure, a_stop_removes_no_file_that_another_program_made)
 {
     ASSERT_EQ(mkfifo("in.fifo", 0600), 0);
     write_file("out.txt", old_output);
-    run_options options = failing({"HEXINIT_NAME_TAKEN=1", "HEXINIT_FAIL_EXCLUSIVE_OPEN=1"}, {"in.fifo", "out.txt"});
+    run_options options = failing({"HEXINIT_NO_TMPFILE=1", "HEXINIT_NAMES_TAKEN=1"}, {"in.fifo", "out.txt"});
     running_program running(PRELOADABLE_EXECUTABLE, options);
     const int writer = open("in.fifo", O_WRONLY | O_CLOEXEC);
     ASSERT_GE(writer, 0);
@@ -685,9 +685,12 @@ TEST_F(injected_failure, a_stop_removes_no_file_that_another_program_made)
     close(writer);
     EXPECT_EQ(result.signal, SIGTERM);
     EXPECT_SAME_TEXT(read_file("out.txt"), "");
-    const std::set<std::string> names = names_in(".");
-    ASSERT_EQ(names.size(), 3u);
-    EXPECT_EQ(names.begin()->rfind(".hexinit.", 0), 0u) << *names.begin();
+    std::set<std::string> others = names_in(".");
+    others.erase("in.fifo");
+    others.erase("out.txt");
+    EXPECT_EQ(others.size(), 100u);  // each name that the program tried
+    for (const std::string& name : others)
+        EXPECT_EQ(name.rfind(".hexinit.", 0), 0u) << name;
 }
 
 // A named new file is made with the old output's permission bits from the
