@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -80,10 +81,73 @@ bool link_file(int fd, const std::string& name, bool over_a_file)
             return true;
         const int error = errno;
         remove_file(beside);
+        disarm_stop_cleanup();
         errno = error;
         return false;
     }
     return false;
+}
+
+// Writes all of the file open as `from`, from its start, into `to`.
+bool copy_all(int from, int to)
+{
+    if (!rewind_file(from))
+        return false;
+    std::vector<char> buffer(std::size_t{1} << 20);
+    for (long got; (got = read_some(from, buffer.data(), buffer.size())) != 0;) {
+        if (got < 0)
+            return false;
+        for (long put, done = 0; done < got; done += put) {
+            put = write_some(to, buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put <= 0) {
+                errno = put == 0 ? EIO : errno;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Where the system refuses to put a new file in the place of an output that
+// may still be written (EPERM for another user's file in a sticky folder,
+// as /tmp is; EBUSY for a file mounted over, as a container's volume may
+// be), the whole text in `text` is written into the output in place, as
+// where no file can be made beside it; a failure part-way empties it. False,
+// with errno, where the output cannot be written either (the refusal's
+// errno then), or the writing fails.
+bool written_in_place_when_refused(int text, const std::string& output)
+{
+    const int refusal = errno;
+    if (refusal != EPERM && refusal != EBUSY)
+        return false;
+    const int fd = open_existing_output(output.c_str());
+    if (fd < 0) {
+        errno = refusal;
+        return false;
+    }
+    empty_if_stopped(fd);
+    const bool written = truncate_to_nothing(fd) && copy_all(text, fd);
+    const int error = errno;
+    if (!written)
+        truncate_to_nothing(fd);
+    const bool closed = close_file(fd);
+    if (!written)
+        errno = error;
+    return written && closed;
+}
+
+// The same for a named new file, opened again to be read.
+bool written_in_place_when_refused(const std::string& text, const std::string& output)
+{
+    const int refusal = errno;
+    const int fd = open_input_file(text.c_str());
+    errno = refusal;
+    const bool written = fd >= 0 && written_in_place_when_refused(fd, output);
+    const int error = errno;
+    if (fd >= 0)
+        close_file(fd);
+    errno = error;
+    return written;
 }
 
 // Devices, pipes and the like have nothing to empty, nor has a new file.
@@ -197,21 +261,27 @@ bool output_file::finish(bool whole)
     switch (way_) {
     case output_way::unnamed_file: {
         const bool closed = close_file(fd_);
-        const bool linked = closed && whole && link_file(link_from_, name_, replaces_a_file_);
+        const bool linked = closed && whole &&
+                            (link_file(link_from_, name_, replaces_a_file_) ||
+                             (replaces_a_file_ && written_in_place_when_refused(link_from_, name_)));
         const int error = errno;
         close_file(link_from_);
         errno = error;
         finished = whole ? linked : closed;
         break;
     }
-    case output_way::named_file:
-        finished = close_file(fd_) && (!whole || replace_file(temporary_, name_, replaces_a_file_));
-        if (!whole || !finished) {
+    case output_way::named_file: {
+        const bool closed = close_file(fd_);
+        const bool replaced = closed && whole && replace_file(temporary_, name_, replaces_a_file_);
+        finished = whole ? replaced || (closed && replaces_a_file_ && written_in_place_when_refused(temporary_, name_))
+                         : closed;
+        if (!replaced) {
             const int error = errno;
             remove_file(temporary_);
             errno = error;
         }
         break;
+    }
     case output_way::in_place:
         if (!whole && empty_after_failure_)
             truncate_to_nothing(fd_);

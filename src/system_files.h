@@ -96,6 +96,9 @@ long bytes_ready(int fd);
 
 bool close_file(int fd);
 
+// Moves the file offset of `fd` back to the start of the file.
+bool rewind_file(int fd);
+
 // What replacing a named output takes (see output_file.h).
 
 // The file that `path` leads to once its symbolic links are followed, named
@@ -112,7 +115,8 @@ bool others_let_it_be_replaced(const std::string& file);
 
 // Makes a file without a name in `folder`, where the system can (Linux's
 // O_TMPFILE, with /proc to name it by): its descriptor, and in
-// `second_descriptor` another that stays open to give it a name by.
+// `second_descriptor` another that stays open to give it a name by, or to
+// read it back by. Both read as well as write.
 int make_unnamed_file(const std::string& folder, const file_facts* replaced, int& second_descriptor);
 
 // Makes the new file `name`, failing with EEXIST where one is there.

@@ -125,6 +125,11 @@ bool close_file(int fd)
     return close(fd) == 0 || errno == EINTR;
 }
 
+bool rewind_file(int fd)
+{
+    return lseek(fd, 0, SEEK_SET) == 0;
+}
+
 static std::string folder_of(const std::string& file)
 {
     return file.substr(0, file.find_last_of('/') + 1);
@@ -177,7 +182,7 @@ int make_unnamed_file(const std::string& folder, const file_facts* replaced, int
 #ifdef O_TMPFILE
     if (access("/proc/self/fd", X_OK) != 0)
         return -1;
-    const int fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     second_descriptor = fd >= 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
     if (fd >= 0 && second_descriptor < 0) {
         close(fd);

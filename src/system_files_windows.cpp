@@ -218,6 +218,11 @@ bool close_file(int fd)
     return _close(fd) == 0;
 }
 
+bool rewind_file(int fd)
+{
+    return _lseeki64(fd, 0, SEEK_SET) == 0;
+}
+
 // The system names the file that a path leads to, its links followed, as an
 // extended path (\\?\C:\...). A path that leads to no file yet is taken as given.
 std::string followed_links(const char* path)

@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -587,6 +588,60 @@ TEST_F(command_line, in_a_folder_that_cannot_be_written_the_output_is_written_in
     EXPECT_NE(status_of("target.txt").st_ino, target_inode);
     EXPECT_EQ(names_in("locked"), (std::set<std::string>{"out.txt", "link.txt"}));
     EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "locked", "target.txt"}));
+}
+
+// Another user's file that all may write, in a folder that all may write
+// but that is sticky (as /tmp is), may be written but not replaced: it is
+// written in place once the text is whole, keeping its owner, as `>` would.
+TEST_F(injected_failure, another_users_file_in_a_sticky_folder_is_written_in_place)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to give the output to another user and run the program as a third";
+    const std::string bytes = bytes_counting_by_13(100);
+    write_file("in.bin", bytes);
+    fs::create_directory("sticky");
+    ASSERT_EQ(chmod("sticky", 01777), 0);
+    run_options unprivileged;
+    if (!run_unprivileged(unprivileged))
+        GTEST_SKIP() << "cannot run the program as an unprivileged user "
+                        "(setpriv missing, or the build folder not readable by others)";
+    for (const written way : {written::unnamed, written::named}) {
+        write_file("sticky/out.txt", old_output);
+        ASSERT_EQ(chown("sticky/out.txt", 1234, 1234), 0);
+        ASSERT_EQ(chmod("sticky/out.txt", 0666), 0);
+        const ino_t inode = status_of("sticky/out.txt").st_ino;
+        const run_result result = run_failing(settings_for(way), {"in.bin", "sticky/out.txt"}, unprivileged);
+        EXPECT_EQ(result.status, 0) << name_of(way);
+        EXPECT_EQ(result.errors, "") << name_of(way);
+        EXPECT_SAME_TEXT(read_file("sticky/out.txt"), model_text(bytes)) << name_of(way);
+        EXPECT_EQ(status_of("sticky/out.txt").st_ino, inode) << name_of(way);
+        EXPECT_EQ(status_of("sticky/out.txt").st_uid, 1234u) << name_of(way);
+        EXPECT_EQ(names_in("sticky"), std::set<std::string>{"out.txt"}) << name_of(way);
+    }
+}
+
+// A file mounted over the output's name (a bind mount, as a container's
+// volume may be) cannot be renamed over: the mounted file is written in
+// place once the text is whole.
+TEST_F(injected_failure, a_file_mounted_over_the_output_is_written_in_place)
+{
+    const std::string bytes = bytes_counting_by_13(100);
+    write_file("in.bin", bytes);
+    write_file("volume.txt", old_output);
+    write_file("out.txt", "");
+    if (mount("volume.txt", "out.txt", nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind-mount a file here: " << std::strerror(errno);
+    struct unmounted_at_the_end {
+        ~unmounted_at_the_end() { umount2("out.txt", MNT_DETACH); }
+    } unmounted;
+    for (const written way : {written::unnamed, written::named}) {
+        write_file("volume.txt", old_output);
+        const run_result result = run_failing(settings_for(way), {"in.bin", "out.txt"});
+        EXPECT_EQ(result.status, 0) << name_of(way);
+        EXPECT_EQ(result.errors, "") << name_of(way);
+        EXPECT_SAME_TEXT(read_file("volume.txt"), model_text(bytes)) << name_of(way);
+        EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt", "volume.txt"})) << name_of(way);
+    }
 }
 
 // Written in place, a failed conversion leaves the output empty: a file
