@@ -24,7 +24,7 @@ int fail(const char* file, const char* reason)
 
 int fail(const char* file, int error)
 {
-    return fail(file, std::strerror(error));
+    return fail(file, error_text(error).c_str());
 }
 
 bool is_help_option(const char* argument)

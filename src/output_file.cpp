@@ -271,7 +271,7 @@ bool output_file::finish(bool whole)
         break;
     }
     case output_way::named_file: {
-        const bool closed = close_file(fd_);
+        const bool closed = close_named_file(fd_, whole);
         const bool replaced = closed && whole && replace_file(temporary_, name_, replaces_a_file_);
         finished = whole ? replaced || (closed && replaces_a_file_ && written_in_place_when_refused(temporary_, name_))
                          : closed;

@@ -22,6 +22,11 @@ constexpr bool lines_end_with_crlf = true;
 constexpr bool lines_end_with_crlf = false;
 #endif
 
+// The reason for a failure in words: the C library's for an errno value,
+// and on Windows the system's own for a system error that has no errno (an
+// invalid file name, for one).
+std::string error_text(int error);
+
 // Opens a file for reading raw bytes.
 int open_input_file(const char* path);
 
@@ -119,8 +124,14 @@ bool others_let_it_be_replaced(const std::string& file);
 // read it back by. Both read as well as write.
 int make_unnamed_file(const std::string& folder, const file_facts* replaced, int& second_descriptor);
 
-// Makes the new file `name`, failing with EEXIST where one is there.
+// Makes the new file `name`, failing with EEXIST where one is there. On
+// Windows it is marked to be deleted once closed, so that a process ended in
+// any way, killed too, leaves nothing of it.
 int make_named_file(const std::string& name, const file_facts* replaced);
+
+// Closes a file that make_named_file made, keeping it where `keep` (its mark
+// cleared first), else leaving it to be removed.
+bool close_named_file(int fd, bool keep);
 
 // Gives the file open as `fd`, which has no name, the name `name`: EEXIST
 // where a file has it.

@@ -3,11 +3,17 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+std::string error_text(int error)
+{
+    return std::strerror(error);
+}
 
 int open_input_file(const char* path)
 {
@@ -202,6 +208,11 @@ int make_named_file(const std::string& name, const file_facts* replaced)
 {
     const mode_t permissions = replaced != nullptr ? static_cast<mode_t>(replaced->permissions) : 0666;
     return with_attributes_of(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions & 0777), replaced);
+}
+
+bool close_named_file(int fd, bool)
+{
+    return close_file(fd);
 }
 
 bool link_unnamed_file(int fd, const std::string& name)
