@@ -170,26 +170,106 @@ std::set<std::string> names_in(const fs::path& folder)
 }
 
 // Ctrl-C, which Wine delivers for SIGINT, removes the new file and ends the
-// program with the status Windows gives it: the old output stays, with
-// nothing beside it. The input is a FIFO, on which the program waits once
-// the new file is made.
-TEST_F(windows_build, ctrl_c_leaves_the_old_output_whole)
+// program with the status Windows gives it; a process that is killed (Wine's
+// SIGTERM, SIGHUP, SIGKILL) leaves nothing either, as the new file is
+// deleted once closed until it is committed. The old output stays, with
+// nothing beside it, and the new file is made in the output's own folder,
+// however the name is written. The input is a FIFO, on which the program
+// waits once the new file is made.
+TEST_F(windows_build, a_stopped_or_killed_run_leaves_the_old_output_whole)
 {
     ASSERT_EQ(mkfifo("in.fifo", 0600), 0);
-    write_file("out.txt", "keep");
-    running_program running(HEXINIT_WINDOWS_EXECUTABLE, wine_options({"in.fifo", "out.txt"}));
-    const int writer = open("in.fifo", O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(writer, 0);
-    write_all(writer, "abc");
-    for (int waited = 0; names_in(".").size() < 3 && waited < 20000; ++waited)
-        usleep(1000);
-    EXPECT_EQ(names_in(".").size(), 3u) << "no new file beside the output";
-    running.send_signal(SIGINT);
+    fs::create_directory("sub");
+    const struct {
+        int signal;
+        std::string output;
+        std::string file;
+    } cases[] = {
+        {SIGINT, "out.txt", "out.txt"},
+        {SIGINT, "sub\\out.txt", "sub/out.txt"},
+        {SIGTERM, "out.txt", "out.txt"},
+        {SIGHUP, "sub\\out.txt", "sub/out.txt"},
+        {SIGKILL, "sub/out.txt", "sub/out.txt"},
+    };
+    for (const auto& c : cases) {
+        const std::string context = std::string(strsignal(c.signal)) + ", " + c.output;
+        write_file(c.file, "keep");
+        const fs::path folder = fs::path(c.file).parent_path().empty() ? "." : fs::path(c.file).parent_path();
+        const std::set<std::string> before = names_in(".");
+        const std::set<std::string> before_in_folder = names_in(folder);
+        running_program running(HEXINIT_WINDOWS_EXECUTABLE, wine_options({"in.fifo", c.output}));
+        const int writer = open("in.fifo", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        write_all(writer, "abc");
+        for (int waited = 0; names_in(folder).size() <= before_in_folder.size() && waited < 20000; ++waited)
+            usleep(1000);
+        EXPECT_EQ(names_in(folder).size(), before_in_folder.size() + 1) << context << ": no new file beside the output";
+        running.send_signal(c.signal);
+        const run_result result = running.wait();
+        close(writer);
+        if (c.signal == SIGINT) {
+            EXPECT_EQ(result.status, 0xC000013A & 0xff) << context;  // STATUS_CONTROL_C_EXIT
+        }
+        EXPECT_EQ(read_file(c.file), "keep") << context;
+        EXPECT_EQ(names_in("."), before) << context;
+        EXPECT_EQ(names_in(folder), before_in_folder) << context;
+    }
+}
+
+// A reader that goes away is a broken pipe, as on Linux with SIGPIPE ignored.
+TEST_F(windows_build, ends_when_the_reader_goes_away)
+{
+    run_options options = wine_options({});
+    options.standard_input = {input_from::file, "/dev/zero"};
+    running_program running(HEXINIT_WINDOWS_EXECUTABLE, options);
+    std::string text;
+    read_until(running.output(), text, 100, 20);
+    running.close_output();
     const run_result result = running.wait();
-    close(writer);
-    EXPECT_EQ(result.status, 0xC000013A & 0xff);  // STATUS_CONTROL_C_EXIT
-    EXPECT_EQ(read_file("out.txt"), "keep");
-    EXPECT_EQ(names_in("."), (std::set<std::string>{"in.fifo", "out.txt"}));
+    EXPECT_EQ(text.substr(0, 15), "{\r\n\t0x00, 0x00,");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.errors, "hexinit: standard output: Broken pipe\r\n");
+}
+
+// Names that Windows does not take (with ?, * or |) are reported in the
+// system's own words, as input and as output.
+TEST_F(windows_build, invalid_names_are_reported_as_such)
+{
+    write_file("in.bin", "abc");
+    for (const std::string name : {"a?b", "a*b", "a|b"}) {
+        expect_failure({name}, "hexinit: " + name + ": Invalid name\r\n");
+        expect_failure({"in.bin", name}, "hexinit: " + name + ": Invalid name\r\n");
+    }
+}
+
+// An output that another program holds without sharing its deletion (here
+// another run, which reads it as its input while its own output, a FIFO,
+// is full) cannot be replaced: it is written in place.
+TEST_F(windows_build, an_output_held_by_another_program_is_written_in_place)
+{
+    std::mt19937_64 random(5);
+    write_file("held.bin", random_bytes(1000000, random));
+    write_file("in.bin", sample_bytes());
+    ASSERT_EQ(mkfifo("full.fifo", 0600), 0);
+    const int unread = open("full.fifo", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(unread, 0);
+    running_program holder(HEXINIT_WINDOWS_EXECUTABLE, wine_options({"held.bin", "full.fifo"}));
+    int queued = 0;
+    for (int waited = 0; (ioctl(unread, FIONREAD, &queued) != 0 || queued < 4096) && waited < 20000; ++waited)
+        usleep(1000);
+    ASSERT_GE(queued, 4096) << "the holding run did not start";
+    struct stat before {};
+    ASSERT_EQ(stat("held.bin", &before), 0);
+    const run_result result = run({"in.bin", "held.bin"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_SAME_TEXT(read_file("held.bin"), with_crlf(model_text(sample_bytes())));
+    struct stat after {};
+    ASSERT_EQ(stat("held.bin", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    holder.send_signal(SIGKILL);
+    holder.wait();
+    close(unread);
 }
 
 // A symbolic link as the output stays, and the file it leads to is
