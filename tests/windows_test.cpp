@@ -174,8 +174,8 @@ std::set<std::string> names_in(const fs::path& folder)
 // SIGTERM, SIGHUP, SIGKILL) leaves nothing either, as the new file is
 // deleted once closed until it is committed. The old output stays, with
 // nothing beside it, and the new file is made in the output's own folder,
-// however the name is written. The input is a FIFO, on which the program
-// waits once the new file is made.
+// however the name is written. The input is a FIFO, which the program reads
+// once the new file is made, then waits on.
 TEST_F(windows_build, a_stopped_or_killed_run_leaves_the_old_output_whole)
 {
     ASSERT_EQ(mkfifo("in.fifo", 0600), 0);
@@ -201,12 +201,18 @@ TEST_F(windows_build, a_stopped_or_killed_run_leaves_the_old_output_whole)
         const int writer = open("in.fifo", O_WRONLY | O_CLOEXEC);
         ASSERT_GE(writer, 0);
         write_all(writer, "abc");
-        for (int waited = 0; names_in(folder).size() <= before_in_folder.size() && waited < 20000; ++waited)
+        // Once the program has read the input, it has made its new file.
+        int unread = 1;
+        for (int waited = 0; (ioctl(writer, FIONREAD, &unread) != 0 || unread > 0) && waited < 20000; ++waited)
             usleep(1000);
         EXPECT_EQ(names_in(folder).size(), before_in_folder.size() + 1) << context << ": no new file beside the output";
         running.send_signal(c.signal);
         const run_result result = running.wait();
         close(writer);
+        // Wine's server closes a killed process's files once it sees it gone,
+        // a moment after it ends.
+        for (int waited = 0; names_in(folder) != before_in_folder && waited < 5000; ++waited)
+            usleep(1000);
         if (c.signal == SIGINT) {
             EXPECT_EQ(result.status, 0xC000013A & 0xff) << context;  // STATUS_CONTROL_C_EXIT
         }
