@@ -12,7 +12,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <set>
+#include <cstring>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -276,6 +278,27 @@ TEST_F(windows_build, an_output_held_by_another_program_is_written_in_place)
     holder.send_signal(SIGKILL);
     holder.wait();
     close(unread);
+}
+
+// An output that may be written but not replaced, as a file mounted over
+// its name is (Windows refuses to replace a file that may not be deleted
+// in the same way), is written in place once the text is whole.
+TEST_F(windows_build, a_file_mounted_over_the_output_is_written_in_place)
+{
+    const std::string bytes = sample_bytes();
+    write_file("in.bin", bytes);
+    write_file("volume.txt", "old");
+    write_file("out.txt", "");
+    if (mount("volume.txt", "out.txt", nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind-mount a file here: " << std::strerror(errno);
+    struct unmounted_at_the_end {
+        ~unmounted_at_the_end() { umount2("out.txt", MNT_DETACH); }
+    } unmounted;
+    const run_result result = run({"in.bin", "out.txt"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_SAME_TEXT(read_file("volume.txt"), with_crlf(model_text(bytes)));
+    EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt", "volume.txt"}));
 }
 
 // A symbolic link as the output stays, and the file it leads to is
