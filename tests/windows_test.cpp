@@ -301,6 +301,23 @@ TEST_F(windows_build, a_file_mounted_over_the_output_is_written_in_place)
     EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt", "volume.txt"}));
 }
 
+// A new file beside an output is made only under a name that no file has:
+// one that another run, or a killed one, left there is neither emptied
+// nor taken over, and the program tries another name.
+TEST_F(windows_build, a_new_file_is_never_made_over_another)
+{
+    if (std::string(WINDOWS_FILES_DRIVER).empty())
+        GTEST_SKIP() << "needs x86_64-w64-mingw32-g++, to build the Windows files driver";
+    write_file("taken.txt", "keep");
+    run_options options = wine_options({"make-named", "taken.txt"});
+    options.arguments.front() = "windows_files_driver.exe";
+    const run_result result = run_program(WINDOWS_FILES_DRIVER, options);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, "refused: File exists\r\n");
+    EXPECT_EQ(read_file("taken.txt"), "keep");
+    EXPECT_EQ(names_in("."), std::set<std::string>{"taken.txt"});
+}
+
 // A symbolic link as the output stays, and the file it leads to is
 // replaced in its own folder, as on Linux.
 TEST_F(windows_build, a_symbolic_link_as_output_stays_and_its_file_is_replaced)
