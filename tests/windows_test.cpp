@@ -318,6 +318,22 @@ TEST_F(windows_build, a_new_file_is_never_made_over_another)
     EXPECT_EQ(names_in("."), std::set<std::string>{"taken.txt"});
 }
 
+// Closing the console stops the program as Ctrl-C does: an output written
+// in place is left empty, not holding part of a list. (Wine does not send
+// the event of a closing console: the driver has the system run the
+// handlers for it.)
+TEST_F(windows_build, closing_the_console_empties_an_output_written_in_place)
+{
+    if (std::string(WINDOWS_FILES_DRIVER).empty())
+        GTEST_SKIP() << "needs x86_64-w64-mingw32-g++, to build the Windows files driver";
+    write_file("out.txt", "");
+    run_options options = wine_options({"close-console", "out.txt"});
+    options.arguments.front() = "windows_files_driver.exe";
+    const run_result result = run_program(WINDOWS_FILES_DRIVER, options);
+    EXPECT_EQ(result.status, 0xC000013A & 0xff);  // STATUS_CONTROL_C_EXIT
+    EXPECT_EQ(read_file("out.txt"), "");
+}
+
 // A symbolic link as the output stays, and the file it leads to is
 // replaced in its own folder, as on Linux.
 TEST_F(windows_build, a_symbolic_link_as_output_stays_and_its_file_is_replaced)
