@@ -117,19 +117,22 @@ set(CPACK_PACKAGE_DESCRIPTION [[
 hexinit turns a file, or its standard input, into the text of a
 brace-enclosed list of hexadecimal byte literals, twelve to a line,
 to include after an array declaration in C or C++. It comes with a
-CMake package whose function hexinit_add_array converts files at
-build time.]])
+CMake package of two functions that embed files in C and C++
+targets: hexinit_add_array gives a target a file's list to include,
+and hexinit_add_declared_array defines the array for it, with its
+size and a header that declares both.]])
 set(CPACK_PACKAGE_VENDOR "the hexinit authors")
 set(CPACK_PACKAGE_CONTACT "${HEXINIT_PACKAGE_MAINTAINER}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 # Two builds of one source make the same packages: their files are dated
-# with the changelog's newest entry (HexinitCPackProjectConfig.cmake), and
-# their folders have the same permissions under any umask.
-include(${CMAKE_CURRENT_LIST_DIR}/HexinitReleaseDate.cmake)
-_hexinit_release_epoch(${PROJECT_SOURCE_DIR}/CHANGELOG.md CPACK_HEXINIT_RELEASE_EPOCH)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+# with the changelog's newest entry, read when cpack runs
+# (HexinitCPackProjectConfig.cmake), and their folders, and the .deb's
+# members, have the same permissions under any umask.
+set(CPACK_HEXINIT_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+set(CPACK_HEXINIT_RELEASE_DATE_MODULE ${CMAKE_CURRENT_LIST_DIR}/HexinitReleaseDate.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/HexinitPackageFolders.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/HexinitDebMemberModes.cmake)
 if(WIN32)
   # Unzipped into the folder a user chooses, the .zip gives its bin folder,
   # with no folder of the package's name around it.
