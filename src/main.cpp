@@ -51,11 +51,6 @@ int print_usage(const std::string& program_name, int status)
     return status;
 }
 
-// The first failure of the output is the one reported: a failed write, or
-// else a failed close, through which file systems report writes they
-// deferred, or a failed replacing of a named output by the new text, which
-// takes place only if the conversion was `whole` and wrote it all. Standard
-// output is closed too, for that report.
 // Whether a regular input was written, grown or cut while it was read: the
 // text would then hold bytes that the file no longer does, or not all that
 // it now holds. Pipes and devices are read as they come.
@@ -67,6 +62,11 @@ bool changed_while_read(int input, const file_facts& opened)
     return !now || now->size != opened.size || now->modified != opened.modified;
 }
 
+// The first failure of the output is the one reported: a failed write, or
+// else a failed close, through which file systems report writes they
+// deferred, or a failed replacing of a named output by the new text, which
+// takes place only if the conversion was `whole` and wrote it all. Standard
+// output is closed too, for that report.
 int output_error(const descriptor_text_sink& sink, output_file& output, bool whole)
 {
     const int write_error = sink.error();
