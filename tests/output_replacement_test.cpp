@@ -203,6 +203,7 @@ TEST_F(injected_failure, a_stopped_run_leaves_the_old_output_whole)
         write_file(c.output, old_output);
         run_options options = failing(settings_for(c.way), {"in.fifo", c.output});
         options.ignore_file_size_signal = false;
+        options.own_process_group = c.signal == SIGTSTP;
         // The program inherits what this process does with the signal.
         struct sigaction started_with {};
         struct sigaction previous {};

@@ -116,6 +116,8 @@ pid_t spawn(const std::string& executable, const run_options& options, int input
         throw std::runtime_error("cannot start " + executable);
     if (child == 0) {
         // Only async-signal-safe calls from here to exec.
+        if (options.own_process_group)
+            setpgid(0, 0);
         std::signal(SIGPIPE, options.ignore_pipe_signal ? SIG_IGN : SIG_DFL);
         // A write past the limit then fails with EFBIG, which the program reports.
         setrlimit(RLIMIT_FSIZE, &file_size);
