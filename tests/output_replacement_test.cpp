@@ -180,7 +180,7 @@ TEST_F(injected_failure, a_stopped_run_leaves_the_old_output_whole)
         {SIGUSR1, written::named, "out.txt", false},
         {SIGUSR2, written::named, "out.txt", false},
         {SIGRTMIN + 1, written::named, "out.txt", false},
-        {SIGRTMAX, written::unnamed, "out.txt", false},
+        {SIGRTMIN + 3, written::unnamed, "out.txt", false},
         {SIGINT, written::in_place, "out.txt", false},
         {SIGTERM, written::in_place, long_name, false},
         {SIGQUIT, written::in_place, "out.txt", false},
@@ -495,16 +495,17 @@ TEST_F(command_line, a_standard_stream_named_as_the_output_is_written_as_it_stan
         std::string file;
         std::string expected;
     } cases[] = {
-        {"{ echo A; \"$0\" in.bin /dev/stdout; echo B; } > g", "g", "A\n" + model_text(bytes) + "B\n"},
-        {"{ echo A; \"$0\" in.bin /dev/stdout; echo B; } >> g", "g", old_output + "A\n" + model_text(bytes) + "B\n"},
-        {"{ echo A >&2; \"$0\" in.bin /dev/stderr; } 2> g", "g", "A\n" + model_text(bytes)},
-        {"\"$0\" in.bin /dev/stderr 2>> g", "g", old_output + model_text(bytes)},
+        {"{ echo A; \"$@\" in.bin /dev/stdout; echo B; } > g", "g", "A\n" + model_text(bytes) + "B\n"},
+        {"{ echo A; \"$@\" in.bin /dev/stdout; echo B; } >> g", "g", old_output + "A\n" + model_text(bytes) + "B\n"},
+        {"{ echo A >&2; \"$@\" in.bin /dev/stderr; } 2> g", "g", "A\n" + model_text(bytes)},
+        {"\"$@\" in.bin /dev/stderr 2>> g", "g", old_output + model_text(bytes)},
     };
     for (const auto& c : cases) {
         write_file(c.file, old_output);
         const ino_t inode = status_of(c.file).st_ino;
         run_options options;
-        options.command_prefix = {"/bin/sh", "-c", c.commands};
+        // The program (through its emulator, in a cross build) is "$@".
+        options.command_prefix = {"/bin/sh", "-c", c.commands, "sh"};
         const run_result result = run({}, options);
         EXPECT_EQ(result.status, 0) << c.commands;
         EXPECT_SAME_TEXT(read_file(c.file), c.expected) << c.commands;
