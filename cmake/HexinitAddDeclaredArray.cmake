@@ -208,7 +208,10 @@ endfunction()
 # the definition of <macro>. A shared library (or module) exports its
 # arrays whatever its visibility: dllexport in its own build on Windows and
 # dllimport in its consumers', whose declaration of a DLL's data needs it;
-# default visibility elsewhere. Any other target declares them plainly.
+# default visibility elsewhere. An object library's arrays keep default
+# visibility outside Windows, as INCBIN's do, so that a shared library that
+# links it exports them by every route. Any other target declares them
+# plainly.
 # The first call for a shared target gives its own build <building>.
 function(_hexinit_declared_linkage target macro building text)
   string(MAKE_C_IDENTIFIER "${target}" id)
@@ -223,6 +226,8 @@ function(_hexinit_declared_linkage target macro building text)
       set_target_properties(${target} PROPERTIES _HEXINIT_BUILDING_DEFINED ON)
     endif()
     file(READ "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/linkage.h.in" template)
+  elseif(type STREQUAL "OBJECT_LIBRARY")
+    file(READ "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/object_linkage.h.in" template)
   else()
     set(template "/* @target@ is not a shared library: its arrays need no marking. */\n"
       "#ifndef @linkage_macro@\n#define @linkage_macro@\n#endif\n")
