@@ -26,9 +26,10 @@
 #   warning_probe  after build, with gcc and AUTO: configured again with C
 #                  flags that warn about the .incbin source, with -Werror,
 #                  AUTO still takes INCBIN
-#   m32            after build, natively: a 32-bit program, by its own -m32,
-#                  gets its array, where a 32-bit C library is installed; a
-#                  second build does nothing
+#   m32            after build, natively: a 32-bit program, by its own -m32
+#                  and by one that a library it links passes on, gets its
+#                  array, where a 32-bit C library is installed; a second
+#                  build does nothing
 # KIND aarch64 (run under EMULATOR), mingw (run under EMULATOR, wine) and
 # bare_metal (Thumb, the libraries and a hard-float firmware, which is
 # linked, read back with objcopy)
@@ -471,8 +472,9 @@ function(step_warning_probe)
   configure(log result -UHEXINIT_C_COMPILER_INCBINS)
 endfunction()
 
-# A program built for 32-bit x86 by its own -m32 gets its array, which
-# must be built 32-bit too; skipped without a 32-bit C library.
+# A program built for 32-bit x86 by its own -m32, and one by the -m32 of a
+# library it links, get their arrays, which must be built 32-bit too;
+# skipped without a 32-bit C library.
 function(step_m32)
   file(WRITE ${WORK}/m32.c "int main(void) { return 0; }\n")
   execute_process(COMMAND ${C_COMPILER} -m32 ${WORK}/m32.c -o ${WORK}/m32 RESULT_VARIABLE result
@@ -486,8 +488,13 @@ function(step_m32)
     message(FATAL_ERROR "the project could not be configured with the 32-bit program:\n${log}")
   endif()
   build_project(${project} log)
-  file(GLOB_RECURSE program "${project}/declared_check_m32" "${project}/*/declared_check_m32")
-  run(${program} ${data})
+  foreach(name declared_check_m32 declared_check_m32_passed)
+    file(GLOB_RECURSE program "${project}/${name}" "${project}/*/${name}")
+    if(NOT program)
+      message(FATAL_ERROR "${name} was not built")
+    endif()
+    run(${program} ${data})
+  endforeach()
   build_nothing(${project} "Building|Linking|Listing")
   configure(log result -DDECLARED_M32=OFF)
 endfunction()
