@@ -515,6 +515,13 @@ set(refusals
   "element_type_char16=${call}ELEMENT_TYPE is unsigned char or char, not \"char16_t\""
   "keyword_c=${call}NAME \"int\" is a keyword of C or C\\+\\+"
   "keyword_cxx=${call}NAME \"class\" is a keyword of C or C\\+\\+"
+  "keyword_new=${call}NAME \"new\" is a keyword of C or C\\+\\+"
+  "stddef_name=${call}NAME \"size_t\" is a keyword of C or C\\+\\+, or a name that <stddef.h> declares"
+  "input_generator_expression=${call}INPUT [$]<TARGET_FILE:declared_static> is a generator expression"
+  "input_semicolon=${call}INPUT \".+/one.byte.bin\" has a semicolon"
+  "name_through_interface=hexinit_add_declared_array: declared_static and declared_other both define every_byte, and declared_check_c links both"
+  "name_through_link_only=hexinit_add_declared_array: declared_linker and declared_static both define every_byte, and declared_linker links both"
+  "name_in_module=hexinit_add_declared_array: declared_module and declared_static both define every_byte, and declared_module links both"
   "route=${call}ROUTE is AUTO, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
   "embed_not_taken=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: ROUTE EMBED, but the C compiler, GNU [0-9.]+, does not take #embed"
   "embed_quoted=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: ROUTE EMBED, but the INPUT .+/quote\".bin has a quotation mark"
@@ -544,11 +551,16 @@ function(step_refusals)
       message(FATAL_ERROR "the mistake ${refusal} was not refused as \"${pattern}\":\n${log}")
     endif()
   endforeach()
-  # The largest alignment, beside the refused ones, is taken.
-  configure(log result -DDECLARED_REFUSAL=alignment_largest)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "ALIGNMENT 268435456 was refused:\n${log}")
-  endif()
+  # Calls like the refused ones that are no mistakes are taken: the largest
+  # alignment, an INPUT whose path holds a keyword, and a library linked by
+  # its name and by an alias.
+  file(WRITE "${data}/NAME.bin" "N")
+  foreach(taken alignment_largest keyword_in_path alias_and_name)
+    configure(log result -DDECLARED_REFUSAL=${taken})
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "the call ${taken}, which is no mistake, was refused:\n${log}")
+    endif()
+  endforeach()
 endfunction()
 
 set(generator "Unix Makefiles")
