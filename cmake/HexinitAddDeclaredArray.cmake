@@ -55,6 +55,7 @@ function(hexinit_add_declared_array target)
   _hexinit_check_declared_name("${call}" ${real_target} "${arg_NAME}")
   _hexinit_declared_defaults("${call}" "${arg_NAME}")
   _hexinit_check_declared_header("${call}" ${real_target} "${arg_HEADER}")
+  _hexinit_add_declared_header_to_set(${real_target} "${arg_HEADER}")
   _hexinit_check_names_apart_at_end()
   set(nul 0)
   if(arg_NUL_TERMINATED)
@@ -129,7 +130,7 @@ function(_hexinit_add_declared_array_at_folder_end target name given_input heade
          route caller)
   set(call "hexinit_add_declared_array(${target}), called in ${caller}")
   _hexinit_find_input("${call}" "${given_input}" input)
-  set(folder "${CMAKE_CURRENT_BINARY_DIR}/hexinit_declared/${target}")
+  _hexinit_declared_folder(${target} folder)
   set(include_folder "${folder}/include")
   _hexinit_write_declared_header(${target} "${include_folder}/${header}" ${name} "${input}" ${nul} "${element_type}")
 
@@ -152,7 +153,13 @@ function(_hexinit_add_declared_array_at_folder_end target name given_input heade
   string(TOLOWER ${route} route)
   cmake_language(CALL _hexinit_define_by_${route} ${definition} ${language} "${folder}" ${name} "${input}"
     "${header}" ${nul} "${element_type}" ${alignment} "${section}")
-  _hexinit_give_definition(${target} ${definition} "${include_folder}" "${header}")
+  _hexinit_give_definition(${target} ${definition} "${include_folder}")
+endfunction()
+
+# Sets <folder> to the one where the calling folder's calls for <target>
+# write their sources, and their headers in its include/.
+function(_hexinit_declared_folder target folder)
+  set(${folder} "${CMAKE_CURRENT_BINARY_DIR}/hexinit_declared/${target}" PARENT_SCOPE)
 endfunction()
 
 # Adds <definition>, the object library of one of <target>'s arrays, whose
@@ -239,13 +246,12 @@ function(_hexinit_declared_linkage target macro building text)
   set(${text} "${configured}" PARENT_SCOPE)
 endfunction()
 
-# Gives <target> the objects of <definition>, and its header: in the
-# target's HEADERS file set, which an install(TARGETS ... FILE_SET HEADERS)
-# installs, and on its include path, PUBLIC for a library, so that its
-# consumers include it too. An object library passes on only its own
+# Gives <target> the objects of <definition>, and its header's folder on
+# its include path, PUBLIC for a library, so that its consumers include it
+# too. An object library passes on only its own
 # objects, so the definition's come to its consumers through its link
 # interface.
-function(_hexinit_give_definition target definition include_folder header)
+function(_hexinit_give_definition target definition include_folder)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "OBJECT_LIBRARY")
     target_link_libraries(${target} INTERFACE "$<TARGET_OBJECTS:${definition}>")
@@ -257,8 +263,65 @@ function(_hexinit_give_definition target definition include_folder header)
     set(scope PRIVATE)
   endif()
   target_include_directories(${target} ${scope} "$<BUILD_INTERFACE:${include_folder}>")
-  target_sources(${target} ${scope} FILE_SET HEADERS BASE_DIRS "${include_folder}"
+endfunction()
+
+# Puts <header>, which the end of the folder writes for one of <target>'s
+# arrays, in a file set of the target, at the call: an install(TARGETS)
+# after it installs the header with the target's own, and, where the set
+# is hexinit_arrays, needs that set to exist already.
+function(_hexinit_add_declared_header_to_set target header)
+  _hexinit_declared_folder(${target} folder)
+  set(include_folder "${folder}/include")
+  get_target_property(type ${target} TYPE)
+  set(scope PUBLIC)
+  if(type STREQUAL "EXECUTABLE")
+    set(scope PRIVATE)
+  endif()
+  _hexinit_headers_set(${target} ${scope} "${include_folder}" set)
+  target_sources(${target} ${scope} FILE_SET ${set} BASE_DIRS "${include_folder}"
     FILES "${include_folder}/${header}")
+endfunction()
+
+# Sets <set> to the file set that the headers of <target>'s arrays join,
+# with <scope> and the base folder <include_folder>: its HEADERS set, unless
+# the target made that one with another scope, or with a base folder that
+# holds the include folder (the source folder, its default, where the build
+# folder is inside it), which CMake refuses. Those get a set of their own,
+# hexinit_arrays, which an install(TARGETS) names beside HEADERS.
+function(_hexinit_headers_set target scope include_folder set)
+  get_target_property(own_sets ${target} HEADER_SETS)
+  get_target_property(interface_sets ${target} INTERFACE_HEADER_SETS)
+  set(own OFF)
+  set(interface OFF)
+  if("HEADERS" IN_LIST own_sets)
+    set(own ON)
+  endif()
+  if("HEADERS" IN_LIST interface_sets)
+    set(interface ON)
+  endif()
+  set(apart OFF)
+  if(own OR interface)
+    set(wanted_own ON)
+    set(wanted_interface ON)
+    if(scope STREQUAL "PRIVATE")
+      set(wanted_interface OFF)
+    endif()
+    if(NOT own STREQUAL wanted_own OR NOT interface STREQUAL wanted_interface)
+      set(apart ON)
+    endif()
+    get_target_property(base_folders ${target} HEADER_DIRS)
+    foreach(base_folder IN LISTS base_folders)
+      string(FIND "${include_folder}/" "${base_folder}/" at)
+      if(at EQUAL 0 AND NOT base_folder STREQUAL include_folder)
+        set(apart ON)
+      endif()
+    endforeach()
+  endif()
+  if(NOT apart)
+    set(${set} HEADERS PARENT_SCOPE)
+  else()
+    set(${set} hexinit_arrays TYPE HEADERS PARENT_SCOPE)
+  endif()
 endfunction()
 
 # Sets <language> to the one the definition of <target>'s array is compiled

@@ -64,6 +64,23 @@ elseif(DECLARED_REFUSAL STREQUAL "alias_and_name")
   # One library linked by its name and by an alias, which is no mistake.
   add_library(declared_alias ALIAS declared_static)
   target_link_libraries(declared_object PUBLIC declared_alias)
+elseif(DECLARED_REFUSAL STREQUAL "headers_set_holds_build")
+  # The HEADERS set of a library whose base folder holds the build folder,
+  # as the source folder does where the build folder is inside it, cannot
+  # take the arrays' headers, which a set of their own installs.
+  get_filename_component(outer "${CMAKE_BINARY_DIR}" DIRECTORY)
+  file(WRITE "${outer}/outer.h" "/* A header of the library's own. */\n")
+  add_library(declared_nested STATIC static_library.c)
+  target_sources(declared_nested PUBLIC FILE_SET HEADERS BASE_DIRS "${outer}" FILES "${outer}/outer.h")
+  hexinit_add_declared_array(declared_nested NAME nested INPUT ${one})
+  install(TARGETS declared_nested EXPORT nested
+    FILE_SET HEADERS DESTINATION include FILE_SET hexinit_arrays DESTINATION include)
+  install(EXPORT nested DESTINATION lib/cmake/nested)
+elseif(DECLARED_REFUSAL STREQUAL "headers_set_private")
+  # A library that keeps its own headers private.
+  add_library(declared_private_headers STATIC static_library.c)
+  target_sources(declared_private_headers PRIVATE FILE_SET HEADERS FILES static_library.h)
+  hexinit_add_declared_array(declared_private_headers NAME private_headers INPUT ${one})
 elseif(DECLARED_REFUSAL STREQUAL "interface_target")
   add_library(declared_interface INTERFACE)
   hexinit_add_declared_array(declared_interface NAME a INPUT ${one})

@@ -552,10 +552,11 @@ function(step_refusals)
     endif()
   endforeach()
   # Calls like the refused ones that are no mistakes are taken: the largest
-  # alignment, an INPUT whose path holds a keyword, and a library linked by
-  # its name and by an alias.
+  # alignment, an INPUT whose path holds a keyword, a library linked by its
+  # name and by an alias, and libraries whose HEADERS file set cannot take
+  # the arrays' headers.
   file(WRITE "${data}/NAME.bin" "N")
-  foreach(taken alignment_largest keyword_in_path alias_and_name)
+  foreach(taken alignment_largest keyword_in_path alias_and_name headers_set_holds_build headers_set_private)
     configure(log result -DDECLARED_REFUSAL=${taken})
     if(NOT result EQUAL 0)
       message(FATAL_ERROR "the call ${taken}, which is no mistake, was refused:\n${log}")
