@@ -2,7 +2,7 @@
 #                            [HEADER <name>.h] [NUL_TERMINATED]
 #                            [ELEMENT_TYPE unsigned char|char]
 #                            [ALIGNMENT <power of two>] [SECTION <name>]
-#                            [ROUTE AUTO|INCBIN|EMBED|LIST])
+#                            [ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST])
 #
 # Defines, in <target> and with C linkage, the array NAME holding the bytes
 # of INPUT and NAME_size, their number:
@@ -21,6 +21,10 @@
 #
 # ROUTE says how the bytes get into the object; AUTO, the default, takes the
 # first that the target's compiler can use:
+# - OBJECT: hexinit_coff writes the COFF object itself, copying the file
+#   through: Windows targets (x64, x86, ARM64), for MSVC's link.exe, lld-link
+#   and MinGW's ld alike; AUTO takes it for MSVC, which has neither. A DLL's
+#   object exports the array and its size.
 # - INCBIN: the assembler's .incbin, in a source compiled by the target's C
 #   (or, in a C++-only target, C++) compiler, GCC or Clang, for ELF and COFF
 #   objects; the Mach-O spelling (section and symbol prefix) is written but
@@ -43,12 +47,12 @@ include(${CMAKE_CURRENT_LIST_DIR}/HexinitDeclaredNames.cmake)
 function(hexinit_add_declared_array target)
   set(usage "hexinit_add_declared_array(<target> NAME <c_identifier> INPUT <file> [HEADER <name>.h] "
     "[NUL_TERMINATED] [ELEMENT_TYPE unsigned char|char] [ALIGNMENT <power of two>] [SECTION <name>] "
-    "[ROUTE AUTO|INCBIN|EMBED|LIST])")
+    "[ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST])")
   string(CONCAT usage ${usage})
   cmake_parse_arguments(PARSE_ARGV 1 arg "NUL_TERMINATED" "NAME;INPUT;HEADER;ALIGNMENT;SECTION;ROUTE" "ELEMENT_TYPE")
   set(call "hexinit_add_declared_array(${target})")
   _hexinit_check_call_arguments("${call}" "${usage}"
-    "NAME;INPUT;HEADER;NUL_TERMINATED;ELEMENT_TYPE;ALIGNMENT;SECTION;ROUTE" "NAME;INPUT" "AUTO;INCBIN;EMBED;LIST"
+    "NAME;INPUT;HEADER;NUL_TERMINATED;ELEMENT_TYPE;ALIGNMENT;SECTION;ROUTE" "NAME;INPUT" "AUTO;OBJECT;INCBIN;EMBED;LIST"
     "${ARGN}")
   _hexinit_check_path_argument("${call}" INPUT "${arg_INPUT}")
   _hexinit_array_target("${call}" ${target} real_target)
@@ -89,6 +93,9 @@ macro(_hexinit_declared_defaults call name)
     set(arg_ALIGNMENT 1)
   endif()
   _hexinit_check_power_of_two("${call}" "${arg_ALIGNMENT}")
+  if(arg_ROUTE STREQUAL "OBJECT")
+    _hexinit_check_coff_alignment("${call}" ${arg_ALIGNMENT})
+  endif()
   if(DEFINED arg_SECTION AND NOT arg_SECTION MATCHES "^[A-Za-z0-9_.$,]+$")
     message(FATAL_ERROR "${call}: SECTION \"${arg_SECTION}\" is not a section name "
       "(letters, digits and _ . $ , only)")
@@ -144,6 +151,9 @@ function(_hexinit_add_declared_array_at_folder_end target name given_input heade
     set(reason "AUTO: ${reason}")
   else()
     _hexinit_check_declared_route("${call}" ${definition} ${route} ${language} "${input}")
+  endif()
+  if(route STREQUAL "OBJECT")
+    _hexinit_check_coff_alignment("${call}" ${alignment})
   endif()
   if(route STREQUAL "EMBED")
     set(language C)
@@ -250,13 +260,21 @@ endfunction()
 # its include path, PUBLIC for a library, so that its consumers include it
 # too. An object library passes on only its own
 # objects, so the definition's come to its consumers through its link
-# interface.
+# interface. An object written whole (OBJECT's) is not among those that
+# the definition compiles: the target (or an object library's consumers)
+# links it itself, once the definition has made it.
 function(_hexinit_give_definition target definition include_folder)
   get_target_property(type ${target} TYPE)
-  if(type STREQUAL "OBJECT_LIBRARY")
-    target_link_libraries(${target} INTERFACE "$<TARGET_OBJECTS:${definition}>")
+  get_target_property(written ${definition} _HEXINIT_WRITTEN_OBJECT)
+  if(written)
+    add_dependencies(${target} ${definition})
   else()
-    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${definition}>)
+    set(written "")
+  endif()
+  if(type STREQUAL "OBJECT_LIBRARY")
+    target_link_libraries(${target} INTERFACE "$<TARGET_OBJECTS:${definition}>" ${written})
+  else()
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${definition}> ${written})
   endif()
   set(scope PUBLIC)
   if(type STREQUAL "EXECUTABLE")
@@ -344,10 +362,13 @@ endfunction()
 # drop an unused array.
 function(_hexinit_quiet_options language options)
   set(found "")
-  if(CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang")
+  # clang-cl takes MSVC's options, and clang's -fno-lto.
+  if(CMAKE_${language}_COMPILER_ID STREQUAL "MSVC")
+    set(found /w /Gw)
+  elseif(CMAKE_${language}_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+    set(found /w /Gw -fno-lto)
+  elseif(CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang")
     set(found -w -fno-lto -fdata-sections)
-  elseif(CMAKE_${language}_COMPILER_ID STREQUAL "MSVC")
-    set(found /w)
   endif()
   set(${options} "${found}" PARENT_SCOPE)
 endfunction()

@@ -11,6 +11,11 @@ include(${CMAKE_CURRENT_LIST_DIR}/HexinitHostTool.cmake)
 # to why.
 function(_hexinit_choose_declared_route definition language input route reason)
   _hexinit_shown_compiler(${language} compiler)
+  if(CMAKE_${language}_COMPILER_ID STREQUAL "MSVC")
+    set(${route} OBJECT PARENT_SCOPE)
+    set(${reason} "${compiler} has neither .incbin nor #embed: hexinit writes the COFF object" PARENT_SCOPE)
+    return()
+  endif()
   _hexinit_compiler_incbins(${language} incbins)
   if(incbins)
     set(${route} INCBIN PARENT_SCOPE)
@@ -32,9 +37,12 @@ function(_hexinit_choose_declared_route definition language input route reason)
 endfunction()
 
 # Fails unless the compilers of <definition> can take <route>, asked for by
-# name, for <input>: INCBIN needs GCC or Clang, EMBED a C compiler that
-# takes #embed, and a path that #embed can name.
+# name, for <input>: OBJECT needs a Windows target, INCBIN GCC or Clang,
+# EMBED a C compiler that takes #embed, and a path that #embed can name.
 function(_hexinit_check_declared_route call definition route language input)
+  if(route STREQUAL "OBJECT")
+    _hexinit_coff_machine("${call}" ${language} machine)
+  endif()
   if(route STREQUAL "INCBIN" AND NOT CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang")
     message(FATAL_ERROR "${call}: ROUTE INCBIN needs GCC or Clang, not ${CMAKE_${language}_COMPILER_ID}")
   endif()
@@ -55,14 +63,12 @@ function(_hexinit_check_declared_route call definition route language input)
   endif()
 endfunction()
 
-# Sets <result> to whether the <language> compiler, GCC or Clang in the GNU
-# spelling of options, builds the .incbin source for the target's object
-# format. Checked once per build folder, and cached as
-# HEXINIT_<language>_COMPILER_INCBINS.
+# Sets <result> to whether the <language> compiler, GCC or Clang (clang-cl
+# too), builds the .incbin source for the target's object format. Checked
+# once per build folder, and cached as HEXINIT_<language>_COMPILER_INCBINS.
 function(_hexinit_compiler_incbins language result)
   set(cached HEXINIT_${language}_COMPILER_INCBINS)
-  if(NOT CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang"
-     OR CMAKE_${language}_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+  if(NOT CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang")
     set(${result} OFF PARENT_SCOPE)
     return()
   endif()
@@ -149,6 +155,72 @@ function(_hexinit_define_by_embed definition language folder name input header n
   string(CONFIGURE "${template}" text @ONLY)
   _hexinit_write_definition(${definition} C "${folder}/${name}.embed" "${text}" source)
   set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${input}")
+endfunction()
+
+# hexinit_coff writes the object at build time, and again whenever INPUT or
+# hexinit_coff changes: the object library makes it, and the target links
+# it (_hexinit_give_definition).
+function(_hexinit_define_by_object definition language folder name input header nul element_type alignment section)
+  _hexinit_coff_machine("hexinit_add_declared_array" ${language} machine)
+  set(options --machine ${machine} --name ${name} --alignment ${alignment})
+  if(section)
+    list(APPEND options --section ${section})
+  endif()
+  if(nul)
+    list(APPEND options --nul-terminated)
+  endif()
+  # A DLL's object exports the array and its size.
+  _hexinit_definition_linkage(${definition} linkage_macro building linkage)
+  if(building)
+    list(APPEND options --export)
+  endif()
+  _hexinit_coff_program(hexinit_add_declared_array program build_target)
+  set(run "${program}")
+  if(TARGET "${program}")
+    set(run "$<TARGET_FILE:${program}>")
+  endif()
+  set(object "${folder}/${name}.obj")
+  file(RELATIVE_PATH shown "${CMAKE_BINARY_DIR}" "${object}")
+  add_custom_command(
+    OUTPUT "${object}"
+    COMMAND "${run}" ${options} "${input}" "${object}"
+    DEPENDS "${input}" "${program}"
+    COMMENT "Writing ${input} as the COFF object ${shown}"
+    VERBATIM)
+  set_source_files_properties("${object}" PROPERTIES EXTERNAL_OBJECT ON GENERATED ON)
+  target_sources(${definition} PRIVATE "${object}")
+  set_target_properties(${definition} PROPERTIES LINKER_LANGUAGE ${language} _HEXINIT_WRITTEN_OBJECT "${object}")
+  if(build_target)
+    add_dependencies(${definition} ${build_target})
+  endif()
+endfunction()
+
+# Sets <machine> to the COFF machine (x64, x86 or arm64) of the <language>
+# compiler's target, and fails, naming <call>, where it has none.
+function(_hexinit_coff_machine call language machine)
+  set(architecture "${CMAKE_${language}_COMPILER_ARCHITECTURE_ID};${CMAKE_SYSTEM_PROCESSOR}")
+  if(NOT (WIN32 OR CYGWIN))
+    message(FATAL_ERROR "${call}: ROUTE OBJECT writes COFF objects, for Windows targets only, not for "
+      "${CMAKE_SYSTEM_NAME}: use ROUTE AUTO, which takes the fastest route the compilers have")
+  elseif(architecture MATCHES "ARM64|arm64|aarch64|AARCH64")
+    set(${machine} arm64 PARENT_SCOPE)
+  elseif(architecture MATCHES "ARM|arm")
+    message(FATAL_ERROR "${call}: ROUTE OBJECT writes x64, x86 and ARM64 objects, not 32-bit ARM ones: "
+      "use ROUTE AUTO, which takes the fastest route the compilers have")
+  elseif(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(${machine} x86 PARENT_SCOPE)
+  else()
+    set(${machine} x64 PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Fails, naming <call>, where <alignment> is more than a COFF section can
+# ask for.
+function(_hexinit_check_coff_alignment call alignment)
+  if(alignment GREATER 8192)
+    message(FATAL_ERROR "${call}: ALIGNMENT ${alignment} is more than a COFF object's section can ask for: "
+      "ROUTE OBJECT aligns to 8192 at most")
+  endif()
 endfunction()
 
 # The list and its size are made at build time, by the hexinit that

@@ -1,47 +1,66 @@
-# The hexinit that the LIST route runs at build time: this build's or an
-# installed package's natively; in a cross build one that runs on the build
-# machine, named, found, or built from this source folder in a nested build
-# of its own.
+# The programs that the routes run at build time: hexinit, which LIST runs,
+# and hexinit_coff, which writes OBJECT's COFF objects. Each is this build's
+# or an installed package's natively; in a cross build one that runs on the
+# build machine, named, found, or built from this source folder in a nested
+# build of its own.
 include_guard(GLOBAL)
 
 # Sets <program> to the hexinit that LIST runs, and <build_target> to a
 # target that builds it before it is run, or to "". <function>, the one
-# that asks, is named in the messages. Natively, that is this
-# build's or the package's hexinit::hexinit; but a generator of several
-# configurations would build this build's in each, and each would convert
-# the lists again, so there it is built once, in a build of its own. A cross
-# build cannot run a program built for its target, and a bare-metal one
-# cannot build hexinit at all: there hexinit comes from the build machine.
-# The configure log names the program once.
+# that asks, is named in the messages.
 function(_hexinit_list_program function program build_target)
+  _hexinit_tool_program(hexinit HEXINIT_EXECUTABLE ${function} "${function}: LIST" found made_by)
+  set(${program} "${found}" PARENT_SCOPE)
+  set(${build_target} "${made_by}" PARENT_SCOPE)
+endfunction()
+
+# Sets <program> to the hexinit_coff that OBJECT runs, and <build_target>
+# as _hexinit_list_program does.
+function(_hexinit_coff_program function program build_target)
+  _hexinit_tool_program(hexinit_coff HEXINIT_COFF_EXECUTABLE ${function} "${function} (OBJECT)" found made_by)
+  set(${program} "${found}" PARENT_SCOPE)
+  set(${build_target} "${made_by}" PARENT_SCOPE)
+endfunction()
+
+# Sets <program> to the <tool> (hexinit or hexinit_coff) to run, and
+# <build_target> to a target that builds it before it is run, or to "".
+# Natively, that is this build's or the package's hexinit::<tool>; but a
+# generator of several configurations would build this build's in each,
+# and each would run the tool again, so there it is built once, in a build
+# of its own. A cross build cannot run a program built for its target, and
+# a bare-metal one cannot build hexinit at all: there the tool comes from
+# the build machine. <variable> names one by hand. The messages name
+# <function>; the configure log names the program once, after <user>.
+function(_hexinit_tool_program tool variable function user program build_target)
   set(made_by "")
   set(imported OFF)
-  if(TARGET hexinit::hexinit)
-    get_target_property(imported hexinit::hexinit IMPORTED)
+  if(TARGET hexinit::${tool})
+    get_target_property(imported hexinit::${tool} IMPORTED)
   endif()
   _hexinit_package_runs_here(runs_here)
   get_property(multi GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
-  if(HEXINIT_EXECUTABLE)
-    set(found "${HEXINIT_EXECUTABLE}")
-    set(how "named by HEXINIT_EXECUTABLE")
+  if(${variable})
+    set(found "${${variable}}")
+    set(how "named by ${variable}")
   elseif(imported AND (NOT CMAKE_CROSSCOMPILING OR runs_here))
-    set(found hexinit::hexinit)
+    set(found hexinit::${tool})
     set(how "the installed package's")
   elseif(CMAKE_CROSSCOMPILING)
-    _hexinit_build_machine_program(${function} found how made_by)
-  elseif(multi AND TARGET hexinit::hexinit)
-    _hexinit_build_for_build_machine(${function} found made_by)
+    _hexinit_build_machine_program(${tool} ${function} found how made_by)
+  elseif(multi AND TARGET hexinit::${tool})
+    _hexinit_build_for_build_machine(${tool} ${function} found made_by)
     set(how "built once, in Release, in a build of its own, for every configuration")
-  elseif(TARGET hexinit::hexinit)
-    set(found hexinit::hexinit)
+  elseif(TARGET hexinit::${tool})
+    set(found hexinit::${tool})
     set(how "built by this build")
   else()
-    message(FATAL_ERROR "${function}: the hexinit::hexinit executable target is not defined")
+    # A package of an older hexinit, without hexinit_coff.
+    _hexinit_build_machine_program(${tool} ${function} found how made_by)
   endif()
-  get_property(announced GLOBAL PROPERTY _HEXINIT_LIST_PROGRAM_ANNOUNCED)
+  get_property(announced GLOBAL PROPERTY _HEXINIT_${tool}_ANNOUNCED)
   if(NOT announced)
-    message(STATUS "${function}: LIST runs ${found} (${how})")
-    set_property(GLOBAL PROPERTY _HEXINIT_LIST_PROGRAM_ANNOUNCED ON)
+    message(STATUS "${user} runs ${found} (${how})")
+    set_property(GLOBAL PROPERTY _HEXINIT_${tool}_ANNOUNCED ON)
   endif()
   set(${program} "${found}" PARENT_SCOPE)
   set(${build_target} "${made_by}" PARENT_SCOPE)
@@ -59,45 +78,58 @@ function(_hexinit_package_runs_here result)
   endif()
 endfunction()
 
-# Sets <program> to a hexinit that runs on the build machine of a cross
+# Sets <program> to a <tool> that runs on the build machine of a cross
 # build, <how> to where it comes from, and <build_target> to the target
-# that builds it, or "": one found on the build machine, else one that this
-# source folder builds for it. The messages name <function>.
-function(_hexinit_build_machine_program function program how build_target)
+# that builds it, or "": one found on the build machine (hexinit_coff, which
+# is no command of its own, where an install keeps it: beside a hexinit on
+# the PATH, in libexec/hexinit), else one that this source folder builds
+# for it. The messages name <function>.
+function(_hexinit_build_machine_program tool function program how build_target)
+  set(found_variable HEXINIT_FOUND_EXECUTABLE)
+  set(hints "")
+  if(tool STREQUAL "hexinit_coff")
+    set(found_variable HEXINIT_FOUND_COFF_EXECUTABLE)
+    set(hints $ENV{PATH})
+    if(NOT CMAKE_HOST_WIN32)
+      string(REPLACE ":" ";" hints "${hints}")
+    endif()
+    list(TRANSFORM hints APPEND /../libexec/hexinit)
+  endif()
   # The build machine's programs, not those in the target's root.
-  find_program(HEXINIT_FOUND_EXECUTABLE hexinit NO_CMAKE_FIND_ROOT_PATH
-    DOC "A hexinit that runs on the build machine, for hexinit_add_array's lists in a cross build")
-  mark_as_advanced(HEXINIT_FOUND_EXECUTABLE)
-  if(HEXINIT_FOUND_EXECUTABLE)
-    set(${program} "${HEXINIT_FOUND_EXECUTABLE}" PARENT_SCOPE)
+  find_program(${found_variable} ${tool} HINTS ${hints} NO_CMAKE_FIND_ROOT_PATH
+    DOC "A ${tool} that runs on the build machine, for the CMake functions of hexinit in a cross build")
+  mark_as_advanced(${found_variable})
+  if(${found_variable})
+    set(${program} "${${found_variable}}" PARENT_SCOPE)
     set(${how} "found on the build machine" PARENT_SCOPE)
     set(${build_target} "" PARENT_SCOPE)
     return()
   endif()
-  _hexinit_build_for_build_machine(${function} built target)
+  _hexinit_build_for_build_machine(${tool} ${function} built target)
   set(${program} "${built}" PARENT_SCOPE)
   set(${how} "built for the build machine in a build of its own" PARENT_SCOPE)
   set(${build_target} ${target} PARENT_SCOPE)
 endfunction()
 
-# Sets <program> to the path of a hexinit built from this source folder for
+# Sets <program> to the path of a <tool> built from this source folder for
 # the build machine, in Release, in a build folder of its own inside this
-# one, and <build_target> to the target that brings it up to date. That
-# build runs again only when a file of hexinit's sources has changed, and
-# leaves the program's time as it is where nothing in it has. The messages
-# name <function>, the one that asks for it.
-function(_hexinit_build_for_build_machine function program build_target)
+# one, and <build_target> to the target that brings it up to date: both
+# tools at once. That build runs again only when a file of hexinit's
+# sources has changed, and leaves the programs' times as they are where
+# nothing in them has. The messages name <function>, the one that asks.
+function(_hexinit_build_for_build_machine tool function program build_target)
   get_filename_component(source "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
   if(NOT EXISTS "${source}/src/main.cpp")
-    message(FATAL_ERROR "${function}: a cross build's lists need a hexinit that runs on the build "
-      "machine: set HEXINIT_EXECUTABLE to one, or install one where find_program finds it")
+    message(FATAL_ERROR "${function}: a cross build's lists and objects need a ${tool} that runs on the "
+      "build machine: set HEXINIT_EXECUTABLE or HEXINIT_COFF_EXECUTABLE to one, or install hexinit where "
+      "find_program finds it")
   endif()
   set(folder "${CMAKE_BINARY_DIR}/hexinit-build-machine")
   set(suffix "")
   if(CMAKE_HOST_WIN32)
     set(suffix .exe)
   endif()
-  set(${program} "${folder}/bin/hexinit${suffix}" PARENT_SCOPE)
+  set(${program} "${folder}/bin/${tool}${suffix}" PARENT_SCOPE)
   set(${build_target} hexinit_for_build_machine PARENT_SCOPE)
   if(TARGET hexinit_for_build_machine)
     return()
@@ -114,8 +146,9 @@ function(_hexinit_build_for_build_machine function program build_target)
   cmake_host_system_information(RESULT processors QUERY NUMBER_OF_LOGICAL_CORES)
   add_custom_command(
     OUTPUT "${folder}/up-to-date.stamp"
-    BYPRODUCTS "${folder}/bin/hexinit${suffix}"
-    COMMAND "${CMAKE_COMMAND}" --build "${folder}" --config Release --target hexinit --parallel ${processors}
+    BYPRODUCTS "${folder}/bin/hexinit${suffix}" "${folder}/bin/hexinit_coff${suffix}"
+    COMMAND "${CMAKE_COMMAND}" --build "${folder}" --config Release --target hexinit hexinit_coff
+            --parallel ${processors}
     COMMAND "${CMAKE_COMMAND}" -E touch "${folder}/up-to-date.stamp"
     DEPENDS ${sources}
     COMMENT "Building hexinit for the build machine"

@@ -65,14 +65,17 @@ else()
 endif()
 
 # A stripped install, as cpack makes, also drops the compilers' version notes
-# from the program, as distributions do.
+# from the programs, as distributions do.
 if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" AND CMAKE_OBJCOPY)
-  install(CODE "
-    if(CMAKE_INSTALL_DO_STRIP)
-      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:hexinit>\"
-        COMMAND_ERROR_IS_FATAL ANY)
-    endif()")
+  foreach(program ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:hexinit>
+                  ${CMAKE_INSTALL_LIBEXECDIR}/hexinit/$<TARGET_FILE_NAME:hexinit_coff>)
+    install(CODE "
+      if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program}\"
+          COMMAND_ERROR_IS_FATAL ANY)
+      endif()")
+  endforeach()
 endif()
 
 # A fully static program's package depends on no other package, and holds

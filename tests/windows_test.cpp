@@ -473,3 +473,33 @@ TEST_F(windows_build, a_failed_read_leaves_the_old_output)
 }
 
 } // namespace
+
+// The Windows build's writer of COFF objects, beside hexinit.exe, as an
+// MSVC project runs it: the same object, byte for byte, as this system's
+// writer makes of the same file, for a DLL's array with every option.
+TEST_F(windows_build, writes_the_objects_that_the_native_writer_does)
+{
+    const std::string windows_writer =
+        fs::path(HEXINIT_WINDOWS_EXECUTABLE).replace_filename("hexinit_coff.exe").string();
+    ASSERT_TRUE(fs::exists(windows_writer)) << windows_writer;
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i)
+        bytes += static_cast<char>(i * 31 + i / 7);
+    write_file("in.bin", bytes);
+    const std::vector<std::string> options = {"--machine", "x64", "--name", "blob", "--section", ".hexinit_placed",
+                                              "--alignment", "64", "--nul-terminated", "--export", "in.bin"};
+    run_options windows = wine_options(options);
+    windows.arguments[0] = "hexinit_coff.exe";
+    windows.arguments.push_back("windows.obj");
+    const run_result windows_result = run_program(windows_writer, windows);
+    ASSERT_EQ(windows_result.status, 0) << windows_result.errors;
+    run_options native;
+    native.arguments = {"hexinit_coff"};
+    native.arguments.insert(native.arguments.end(), options.begin(), options.end());
+    native.arguments.push_back("native.obj");
+    const run_result native_result = run_program(HEXINIT_COFF_EXECUTABLE, native);
+    ASSERT_EQ(native_result.status, 0) << native_result.errors;
+    const std::string object = read_file("native.obj");
+    EXPECT_GT(object.size(), bytes.size());
+    EXPECT_TRUE(read_file("windows.obj") == object);
+}

@@ -1,6 +1,7 @@
 # Builds the project of this folder against hexinit and runs one of its checks:
-#   cmake -DSTEP=<step> -DKIND=native|aarch64|mingw|bare_metal -DMODE=installed|subdirectory
-#         -DROUTE=AUTO|INCBIN|EMBED|LIST -DEXPECTED_ROUTE=INCBIN|EMBED|LIST
+#   cmake -DSTEP=<step> -DKIND=native|aarch64|mingw|bare_metal|msvc|msvc_x86|msvc_arm64
+#         -DMODE=installed|subdirectory
+#         -DROUTE=AUTO|OBJECT|INCBIN|EMBED|LIST -DEXPECTED_ROUTE=OBJECT|INCBIN|EMBED|LIST
 #         -DSOURCE=<hexinit source> -DBUILD=<hexinit build> -DWORK=<scratch folder>
 #         [-DC_COMPILER=<cc>] [-DCXX_COMPILER=<c++>] [-DGENERATOR=<generator>]
 #         [-DC_FLAGS=<flags>] [-DCXX_FLAGS=<flags>] [-DEMULATOR=<program>]
@@ -33,8 +34,11 @@
 # KIND aarch64 (run under EMULATOR), mingw (run under EMULATOR, wine) and
 # bare_metal (Thumb, the libraries and a hard-float firmware, which is
 # linked, read back with objcopy)
-# cross-compile with C_COMPILER; a compiler that is not given is not
-# installed, and the test is skipped. MODE installed uses BUILD installed
+# cross-compile with C_COMPILER; msvc (run under EMULATOR, wine), msvc_x86
+# and msvc_arm64 (a static library only, linked into a DLL by lld-link) with
+# clang-cl as C_COMPILER, through the MSVC ABI without an SDK or a C
+# runtime, their objects read back with llvm-readobj. A compiler or tool
+# that is not installed skips the test. MODE installed uses BUILD installed
 # into WORK/prefix, subdirectory hexinit's source folder.
 cmake_minimum_required(VERSION 3.25)
 foreach(variable STEP KIND MODE ROUTE EXPECTED_ROUTE SOURCE BUILD WORK)
@@ -42,9 +46,41 @@ foreach(variable STEP KIND MODE ROUTE EXPECTED_ROUTE SOURCE BUILD WORK)
     message(FATAL_ERROR "${variable} is not set")
   endif()
 endforeach()
-if(NOT KIND STREQUAL "native" AND (NOT C_COMPILER OR (NOT KIND STREQUAL "bare_metal" AND NOT EMULATOR)))
+# The kinds whose programs do not run here.
+set(runs_nothing OFF)
+if(KIND MATCHES "^(bare_metal|msvc_x86|msvc_arm64)$")
+  set(runs_nothing ON)
+endif()
+if(NOT KIND STREQUAL "native" AND (NOT C_COMPILER OR (NOT runs_nothing AND NOT EMULATOR)))
   message("hexinit test skipped: the ${KIND} compiler, or its emulator, is not installed")
   return()
+endif()
+# The MSVC ABI's tools, beside clang-cl.
+if(KIND MATCHES "^msvc")
+  find_program(MSVC_LINKER NAMES lld-link-19 lld-link)
+  find_program(MSVC_LIBRARIAN NAMES llvm-lib-19 llvm-lib)
+  find_program(MSVC_RC NAMES llvm-rc-19 llvm-rc)
+  find_program(MSVC_MT NAMES llvm-mt-19 llvm-mt)
+  find_program(MSVC_DLLTOOL NAMES llvm-dlltool-19 llvm-dlltool)
+  find_program(MSVC_READOBJ NAMES llvm-readobj-19 llvm-readobj)
+  foreach(tool MSVC_LINKER MSVC_LIBRARIAN MSVC_RC MSVC_MT MSVC_DLLTOOL MSVC_READOBJ)
+    if(NOT ${tool})
+      message("hexinit test skipped: ${tool} (lld-link, llvm-lib, llvm-rc, llvm-mt, llvm-dlltool or "
+        "llvm-readobj, of lld-19 and llvm-19) is not installed")
+      return()
+    endif()
+  endforeach()
+  set(msvc_machines "msvc=AMD64,x86_64-pc-windows-msvc,i386:x86-64,x64"
+    "msvc_x86=X86,i686-pc-windows-msvc,i386,x86" "msvc_arm64=ARM64,aarch64-pc-windows-msvc,arm64,arm64")
+  foreach(entry IN LISTS msvc_machines)
+    if(entry MATCHES "^${KIND}=([^,]+),([^,]+),([^,]+),([^,]+)$")
+      set(MSVC_PROCESSOR ${CMAKE_MATCH_1})
+      set(MSVC_TRIPLE ${CMAKE_MATCH_2})
+      set(MSVC_DLLTOOL_MACHINE ${CMAKE_MATCH_3})
+      set(MSVC_LINK_MACHINE ${CMAKE_MATCH_4})
+    endif()
+  endforeach()
+  set(MSVC_KERNEL32 "${WORK}/kernel32.lib")
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
@@ -54,6 +90,10 @@ set(project "${WORK}/project build")
 
 # Writes the toolchain file of KIND to <path>.
 function(write_toolchain path)
+  if(KIND MATCHES "^msvc")
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/msvc_abi_toolchain.cmake.in ${path} @ONLY)
+    return()
+  endif()
   set(system "set(CMAKE_SYSTEM_NAME Linux)\nset(CMAKE_SYSTEM_PROCESSOR aarch64)\n")
   if(KIND STREQUAL "mingw")
     set(system "set(CMAKE_SYSTEM_NAME Windows)\nset(CMAKE_SYSTEM_PROCESSOR x86_64)\n")
@@ -71,8 +111,13 @@ endfunction()
 
 # Sets <options> to those the project is configured with.
 function(project_options options)
-  set(found -G "${generator}" -DDECLARED_DATA=${data} -DDECLARED_ROUTE=${ROUTE}
-    "-DCMAKE_C_FLAGS=${C_FLAGS}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" ${PROJECT_OPTIONS})
+  set(found -G "${generator}" -DDECLARED_DATA=${data} -DDECLARED_ROUTE=${ROUTE} ${PROJECT_OPTIONS})
+  # Flags given replace the toolchain's own (the MSVC ABI's target among them).
+  foreach(language C CXX)
+    if(${language}_FLAGS)
+      list(APPEND found "-DCMAKE_${language}_FLAGS=${${language}_FLAGS}")
+    endif()
+  endforeach()
   if(KIND STREQUAL "native")
     set(launcher ${SOURCE}/tests/declared_array/no_launcher_for_definitions.sh)
     list(APPEND found -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
@@ -82,6 +127,10 @@ function(project_options options)
   endif()
   if(KIND STREQUAL "bare_metal")
     list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_SHARED=OFF -DDECLARED_PROGRAMS=OFF -DDECLARED_FIRMWARE=ON)
+  elseif(runs_nothing)
+    list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_SHARED=OFF -DDECLARED_PROGRAMS=OFF)
+  elseif(KIND STREQUAL "msvc")
+    list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_NO_C_RUNTIME=ON)
   elseif(NOT CXX_COMPILER)
     list(APPEND found -DDECLARED_LANGUAGES=C)
   endif()
@@ -137,7 +186,7 @@ endfunction()
 # <name>, the definition of that array.
 function(definition_object name path)
   file(GLOB_RECURSE objects "${project}/CMakeFiles/*.hexinit.dir/${name}.*.o"
-       "${project}/CMakeFiles/*.hexinit.dir/${name}.*.obj")
+       "${project}/CMakeFiles/*.hexinit.dir/${name}.*.obj" "${project}/hexinit_declared/*/${name}.obj")
   list(LENGTH objects count)
   if(NOT count EQUAL 1)
     message(FATAL_ERROR "not one object defines ${name}: ${objects}")
@@ -178,6 +227,10 @@ endfunction()
 # and its size, which must be exactly as wide as the target's size_t, from
 # the sections that each array and size has to itself.
 function(check_objects)
+  if(KIND MATCHES "^msvc")
+    check_coff_objects()
+    return()
+  endif()
   check_section(placed .hexinit_placed one_byte.bin "")
   # The program checks the address, which may be aligned by chance; the
   # object's section must ask for the alignment.
@@ -272,10 +325,53 @@ function(check_iso_lists)
   endforeach()
 endfunction()
 
+# Sets <hex> to the hexadecimal text of the 8 bytes of <value>, lowest first.
+function(size_bytes value hex)
+  set(text "")
+  foreach(i RANGE 7)
+    math(EXPR byte "(${value} >> (8 * ${i})) & 255" OUTPUT_FORMAT HEXADECIMAL)
+    string(REGEX REPLACE "^0x" "" byte "${byte}")
+    string(LENGTH "${byte}" digits)
+    if(digits EQUAL 1)
+      set(byte "0${byte}")
+    endif()
+    string(APPEND text "${byte}")
+  endforeach()
+  set(${hex} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Runs the program without a C runtime under Wine, and fails unless it
+# wrote each array's size and bytes, in the order of check_no_runtime.c.
+function(run_without_runtime program)
+  set(wine_environment WINEPREFIX=${WORK}/wine-prefix WINEDEBUG=-all TMPDIR=${WORK})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${program}
+    OUTPUT_FILE ${WORK}/written.bin ERROR_VARIABLE errors RESULT_VARIABLE result)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} wineserver -k)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${program} failed (${result}) under Wine: an array lacks its 0 or its alignment:\n${errors}")
+  endif()
+  set(files empty every_byte thirteen_bytes one_byte thirteen_bytes thirteen_bytes thirteen_bytes jpeg_start
+    jpeg_start jpeg_start jpeg_start)
+  if(PROJECT_OPTIONS MATCHES "DECLARED_SHARED_LIST=ON")
+    list(APPEND files every_byte)
+  endif()
+  set(expected "")
+  foreach(file IN LISTS files)
+    file(SIZE "${data}/${file}.bin" size)
+    size_bytes(${size} size_hex)
+    file(READ "${data}/${file}.bin" bytes HEX)
+    string(APPEND expected "${size_hex}${bytes}")
+  endforeach()
+  file(READ ${WORK}/written.bin written HEX)
+  if(NOT written STREQUAL expected)
+    message(FATAL_ERROR "${program} wrote\n${written}\nnot the arrays' sizes and bytes\n${expected}")
+  endif()
+endfunction()
+
 # Runs the programs where they can run: each compares its arrays with the
 # files.
 function(run_programs)
-  if(KIND STREQUAL "bare_metal")
+  if(runs_nothing)
     return()
   endif()
   foreach(program declared_check_c declared_check_cpp)
@@ -285,6 +381,8 @@ function(run_programs)
     elseif(found)
       if(KIND STREQUAL "aarch64")
         run(${EMULATOR} -L ${root} ${found} ${data})
+      elseif(KIND STREQUAL "msvc")
+        run_without_runtime(${found})
       elseif(KIND STREQUAL "mingw")
         # Wine's prefix and its temporary files in WORK, and its server
         # stopped after the run, so that nothing of it is left elsewhere.
@@ -296,6 +394,170 @@ function(run_programs)
       endif()
     endif()
   endforeach()
+endfunction()
+
+# Sets <sections> to the sections of the COFF <object>, as llvm-readobj
+# shows them, each "<name> <characteristics> <bytes>", the last two in
+# hexadecimal.
+function(coff_sections object sections)
+  execute_process(COMMAND ${MSVC_READOBJ} --sections --section-data ${object} OUTPUT_VARIABLE dump
+    COMMAND_ERROR_IS_FATAL ANY)
+  # Brackets and semicolons would bind CMake's lists.
+  string(REGEX REPLACE "[][;]" "" dump "${dump}")
+  string(REPLACE "\n  Section {" ";" blocks "${dump}")
+  list(POP_FRONT blocks)
+  set(found "")
+  foreach(block IN LISTS blocks)
+    string(REGEX MATCH "Name: ([^ \n]+)" name "${block}")
+    set(name "${CMAKE_MATCH_1}")
+    string(REGEX MATCH "Characteristics +\\(0x([0-9A-F]+)\\)" characteristics "${block}")
+    set(characteristics "${CMAKE_MATCH_1}")
+    string(REGEX MATCHALL "\n *[0-9A-F]+: [0-9A-F ]+\\|" lines "${block}")
+    set(bytes "")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^\n *[0-9A-F]+: |[ |]" "" line "${line}")
+      string(APPEND bytes "${line}")
+    endforeach()
+    string(TOLOWER "${bytes}" bytes)
+    list(APPEND found "${name} ${characteristics} ${bytes}")
+  endforeach()
+  set(${sections} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Sets <characteristics> and <bytes> to those of section <section> of
+# <object>, and fails where it has none.
+function(coff_section object section characteristics bytes)
+  coff_sections(${object} sections)
+  foreach(entry IN LISTS sections)
+    string(REPLACE " " ";" fields "${entry}")
+    list(GET fields 0 name)
+    if(name STREQUAL section)
+      list(GET fields 1 flags)
+      list(LENGTH fields count)
+      set(data "")
+      if(count GREATER 2)
+        list(GET fields 2 data)
+      endif()
+      set(${characteristics} "0x${flags}" PARENT_SCOPE)
+      set(${bytes} "${data}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "${object} has no section ${section}:\n${sections}")
+endfunction()
+
+# Fails unless the COFF <object> defines <symbol> as an external symbol in
+# section <section>.
+function(check_coff_symbol object symbol section)
+  execute_process(COMMAND ${MSVC_READOBJ} --symbols ${object} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "$" "[$]" pattern_section "${section}")
+  if(NOT dump MATCHES "Name: ${symbol}\n *Value: 0\n *Section: ${pattern_section} [^\n]*\n[^\n]*\n[^\n]*\n *StorageClass: External")
+    message(FATAL_ERROR "${object} does not define ${symbol} in ${section} as external:\n${dump}")
+  endif()
+endfunction()
+
+# The definitions that clang-cl compiles by EMBED and LIST take MSVC's
+# spelling of their placement: the definitions of the aligned array and of
+# the array in a section of its own, as clang-cl preprocesses them, hold
+# __declspec(align), #pragma section and __declspec(allocate).
+function(check_msvc_placement)
+  set(folder "${project}/hexinit_declared/declared_static")
+  string(TOLOWER ${EXPECTED_ROUTE} route)
+  foreach(entry "aligned=__declspec(align(64))" "placed=__declspec(allocate(\".hexinit_placed\"))"
+                "placed=#pragma section(\".hexinit_placed\", read)")
+    string(REGEX REPLACE "=.*" "" name "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" spelling "${entry}")
+    # Paths that start with / would be clang-cl's options, but for -I and after --.
+    execute_process(COMMAND ${C_COMPILER} --target=${MSVC_TRIPLE} /E "-I${folder}/include" "-I${folder}"
+      -- "${folder}/${name}.${route}.c" OUTPUT_VARIABLE preprocessed ERROR_VARIABLE errors COMMAND_ERROR_IS_FATAL ANY)
+    string(FIND "${preprocessed}" "${spelling}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "clang-cl's definition of ${name} does not take MSVC's ${spelling}:\n${preprocessed}")
+    endif()
+  endforeach()
+endfunction()
+
+# Reads the arrays of the MSVC ABI's objects back with llvm-readobj, where
+# their sections are the route's own (OBJECT and INCBIN): the bytes with
+# their 0, the size as wide as size_t, read-only sections, the alignment,
+# the section asked for, and the symbols, with the _ of x86; an OBJECT's
+# in COMDAT sections. The libraries of the machines that run nothing here
+# are linked into a DLL by lld-link.
+function(check_coff_objects)
+  if(EXPECTED_ROUTE MATCHES "^(EMBED|LIST)$")
+    check_msvc_placement()
+    return()
+  endif()
+  set(prefix "")
+  set(width 16)
+  if(KIND STREQUAL "msvc_x86")
+    set(prefix _)
+    set(width 8)
+  endif()
+  definition_object(every_byte object)
+  coff_section(${object} ".rdata$every_byte" flags bytes)
+  file(READ "${data}/every_byte.bin" expected HEX)
+  if(NOT bytes MATCHES "^${expected}00")
+    message(FATAL_ERROR "every_byte holds ${bytes} in ${object}, not ${expected}00")
+  endif()
+  coff_section(${object} ".rdata$every_byte_size" size_flags size)
+  string(SUBSTRING "${size}" 0 ${width} size)
+  string(SUBSTRING "0001000000000000" 0 ${width} expected_size)
+  if(NOT size STREQUAL expected_size)
+    message(FATAL_ERROR "every_byte_size is ${size} in ${object}, not ${expected_size}")
+  endif()
+  # Read, never written; OBJECT's each a COMDAT, which /OPT:REF may drop.
+  set(wanted "0x40000000")
+  if(EXPECTED_ROUTE STREQUAL "OBJECT")
+    set(wanted "0x40001000")
+  endif()
+  foreach(value ${flags} ${size_flags})
+    math(EXPR kept "${value} & (0x80000000 | ${wanted})" OUTPUT_FORMAT HEXADECIMAL)
+    if(NOT kept EQUAL wanted)
+      message(FATAL_ERROR "a section of every_byte in ${object} has the characteristics ${value}")
+    endif()
+  endforeach()
+  check_coff_symbol(${object} ${prefix}every_byte ".rdata$every_byte")
+  check_coff_symbol(${object} ${prefix}every_byte_size ".rdata$every_byte_size")
+
+  definition_object(aligned object)
+  coff_section(${object} ".rdata$aligned" flags bytes)
+  math(EXPR alignment "${flags} & 0xF00000" OUTPUT_FORMAT HEXADECIMAL)
+  if(NOT alignment EQUAL 0x700000)
+    message(FATAL_ERROR "the array of ${object} is not aligned to 64: ${flags}")
+  endif()
+  definition_object(placed object)
+  coff_section(${object} ".hexinit_placed" flags bytes)
+  file(READ "${data}/one_byte.bin" expected HEX)
+  if(NOT bytes MATCHES "^${expected}")
+    message(FATAL_ERROR ".hexinit_placed holds ${bytes} in ${object}, not ${expected}")
+  endif()
+
+  if(runs_nothing)
+    file(GLOB library "${project}/declared_static.lib")
+    set(link ${MSVC_LINKER} /dll /noentry /nodefaultlib /machine:${MSVC_LINK_MACHINE} /include:${prefix}every_byte
+      /include:${prefix}aligned /include:${prefix}placed_size "/out:${WORK}/linked.dll")
+    run(${link} ${library})
+    # /OPT:REF, lld-link's default for a DLL, drops the size that nothing uses.
+    if(EXPECTED_ROUTE STREQUAL "OBJECT")
+      execute_process(COMMAND ${MSVC_LINKER} /dll /noentry /nodefaultlib /machine:${MSVC_LINK_MACHINE}
+        /include:${prefix}every_byte /verbose "/out:${WORK}/unused_size.dll" ${library}
+        OUTPUT_VARIABLE output ERROR_VARIABLE output COMMAND_ERROR_IS_FATAL ANY)
+      if(NOT output MATCHES "Discarded ${prefix}every_byte_size")
+        message(FATAL_ERROR "lld-link kept every_byte_size, which nothing uses:\n${output}")
+      endif()
+    endif()
+    # A second definition of an array is a link error, not a silent pick.
+    if(EXPECTED_ROUTE STREQUAL "OBJECT")
+      definition_object(every_byte object)
+      file(COPY_FILE ${object} ${WORK}/every_byte_again.obj)
+      execute_process(COMMAND ${link} ${object} ${WORK}/every_byte_again.obj OUTPUT_VARIABLE output ERROR_VARIABLE output
+        RESULT_VARIABLE result)
+      if(result EQUAL 0 OR NOT output MATCHES "duplicate symbol: ${prefix}every_byte")
+        message(FATAL_ERROR "a second every_byte was linked without a duplicate symbol error:\n${output}")
+      endif()
+    endif()
+  endif()
 endfunction()
 
 function(step_build)
@@ -311,6 +573,10 @@ function(step_build)
   endif()
   if(NOT KIND STREQUAL "native")
     write_toolchain(${WORK}/toolchain.cmake)
+  endif()
+  if(KIND MATCHES "^msvc")
+    file(WRITE ${WORK}/kernel32.def "LIBRARY kernel32.dll\nEXPORTS\nGetStdHandle\nWriteFile\nExitProcess\n")
+    run(${MSVC_DLLTOOL} -m ${MSVC_DLLTOOL_MACHINE} -d ${WORK}/kernel32.def -l ${MSVC_KERNEL32})
   endif()
   configure(log result)
   message("${log}")
@@ -355,8 +621,15 @@ function(step_changed_input)
   file(WRITE ${data}/one_byte.bin "Z")
   build_project(${project} rebuild)
   string(REGEX MATCHALL "Building C(XX)? object [^\n]+" compiled "${rebuild}")
-  if(NOT compiled MATCHES "declared_static[.]placed[.]hexinit" OR compiled MATCHES ";")
-    message(FATAL_ERROR "not the changed array's object alone was compiled again:\n${rebuild}")
+  set(changed "declared_static[.]placed[.]hexinit")
+  # OBJECT's objects are written, not compiled.
+  if(EXPECTED_ROUTE STREQUAL "OBJECT")
+    string(REGEX MATCHALL "Writing [^\n]+ as the COFF object [^\n]+" written "${rebuild}")
+    list(APPEND compiled ${written})
+    set(changed "as the COFF object hexinit_declared/declared_static/placed[.]obj")
+  endif()
+  if(NOT compiled MATCHES "${changed}" OR compiled MATCHES ";")
+    message(FATAL_ERROR "not the changed array's object alone was made again:\n${rebuild}")
   endif()
   check_objects()
   run_programs()
@@ -364,7 +637,7 @@ function(step_changed_input)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the project could not be configured again:\n${log}")
   endif()
-  build_nothing(${project} "Building|Linking|Listing")
+  build_nothing(${project} "Building|Linking|Listing|Writing")
 endfunction()
 
 # The .incbin source of an array with its 0, as written for this build,
@@ -522,7 +795,10 @@ set(refusals
   "name_through_interface=hexinit_add_declared_array: declared_static and declared_other both define every_byte, and declared_check_c links both"
   "name_through_link_only=hexinit_add_declared_array: declared_linker and declared_static both define every_byte, and declared_linker links both"
   "name_in_module=hexinit_add_declared_array: declared_module and declared_static both define every_byte, and declared_module links both"
-  "route=${call}ROUTE is AUTO, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
+  "route=${call}ROUTE is AUTO, OBJECT, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
+  "object_alignment=${call}ALIGNMENT 16384 is more than a COFF object's section can ask for: ROUTE OBJECT aligns to 8192 at most"
+  "object_not_windows=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: ROUTE OBJECT writes COFF objects, for Windows targets only, not for Linux"
+  "object_largest_alignment=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: ROUTE OBJECT writes COFF objects, for Windows targets only, not for Linux"
   "embed_not_taken=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: ROUTE EMBED, but the C compiler, GNU [0-9.]+, does not take #embed"
   "embed_quoted=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: ROUTE EMBED, but the INPUT .+/quote\".bin has a quotation mark"
   "unknown_option=${call}\"NUL\" is not one of its arguments. usage: hexinit_add_declared_array\\(<target> NAME"

@@ -4,8 +4,10 @@
 # parent flags, unity builds, Make, Ninja and Ninja Multi-Config, the
 # libraries installed for another project, a 32-bit program, and cross
 # builds for aarch64 Linux (run under qemu), Windows (MinGW, its DLL run
-# under Wine, by INCBIN and LIST) and a Thumb board (read back with objcopy, and a hard-float
-# firmware linked). A compiler that is not installed skips its tests.
+# under Wine, by INCBIN and LIST, and by OBJECT), a Thumb board (read back
+# with objcopy, and a hard-float firmware linked) and the MSVC ABI
+# (clang-cl, run under Wine, and read back with llvm-readobj). A compiler
+# that is not installed skips its tests.
 find_program(HEXINIT_GCC_12 gcc-12)
 find_program(HEXINIT_GXX_12 g++-12)
 find_program(HEXINIT_CLANG_19 clang-19)
@@ -45,7 +47,13 @@ function(declared_array_scenario name)
               -DSOURCE=${PROJECT_SOURCE_DIR} -DBUILD=${PROJECT_BINARY_DIR}
               -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${scenario}
               -P ${CMAKE_CURRENT_LIST_DIR}/run_declared_array.cmake)
-    set_tests_properties(${scenario}.${step} PROPERTIES LABELS "roundtrip;declared_array" TIMEOUT 600
+    # The MSVC ABI's, and OBJECT's, have a label of their own, which CI
+    # runs again to see that none was skipped.
+    set(labels roundtrip declared_array)
+    if(arg_KIND MATCHES "^msvc" OR arg_ROUTE STREQUAL "OBJECT")
+      list(APPEND labels msvc)
+    endif()
+    set_tests_properties(${scenario}.${step} PROPERTIES LABELS "${labels}" TIMEOUT 600
       SKIP_REGULAR_EXPRESSION "hexinit test skipped: " RESOURCE_LOCK ${scenario} ${test_properties})
     if(after)
       set_tests_properties(${scenario}.${step} PROPERTIES DEPENDS ${after}
@@ -99,8 +107,46 @@ declared_array_scenario(bare_metal.nested_list KIND bare_metal MODE subdirectory
 # which MSVC's would too.
 declared_array_scenario(mingw.auto KIND mingw MODE installed ROUTE AUTO EXPECT INCBIN
   C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} OPTIONS -DDECLARED_SHARED_LIST=ON STEPS build)
+# The MSVC ABI, by clang-cl and lld-link without an SDK or a C runtime:
+# each route for 64-bit Windows, run under Wine, and OBJECT's objects for
+# 32-bit x86 and ARM64, read back and linked; MinGW's ld links OBJECT's
+# objects too.
+find_program(HEXINIT_CLANG_CL_19 clang-cl-19)
+foreach(route OBJECT INCBIN EMBED LIST)
+  string(TOLOWER ${route} suffix)
+  set(steps build)
+  if(route MATCHES "OBJECT|INCBIN")
+    set(steps build changed_input)
+  endif()
+  # The DLL exports an array by LIST beside OBJECT's.
+  set(options "")
+  if(route STREQUAL "OBJECT")
+    set(options OPTIONS -DDECLARED_SHARED_LIST=ON)
+  endif()
+  declared_array_scenario(msvc.${suffix} KIND msvc MODE installed ROUTE ${route} EXPECT ${route}
+    C ${HEXINIT_CLANG_CL_19} EMULATOR ${HEXINIT_WINE} GENERATOR Ninja ${options} STEPS ${steps})
+endforeach()
+declared_array_scenario(msvc.auto KIND msvc MODE installed ROUTE AUTO EXPECT INCBIN
+  C ${HEXINIT_CLANG_CL_19} EMULATOR ${HEXINIT_WINE} STEPS build)
+# hexinit_coff built for the build machine, in the nested build.
+declared_array_scenario(msvc.subdirectory_object KIND msvc MODE subdirectory ROUTE OBJECT EXPECT OBJECT
+  C ${HEXINIT_CLANG_CL_19} EMULATOR ${HEXINIT_WINE} GENERATOR Ninja STEPS build)
+foreach(machine x86 arm64)
+  declared_array_scenario(msvc_${machine}.object KIND msvc_${machine} MODE installed ROUTE OBJECT EXPECT OBJECT
+    C ${HEXINIT_CLANG_CL_19} GENERATOR Ninja STEPS build)
+endforeach()
+declared_array_scenario(mingw.object KIND mingw MODE installed ROUTE OBJECT EXPECT OBJECT
+  C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build changed_input)
+
+# AUTO's OBJECT for MSVC, and each Windows toolchain's COFF machine, which
+# need no compiler.
+add_test(NAME declared_array.coff_route_choices
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/coff_route_test.cmake)
+set_tests_properties(declared_array.coff_route_choices PROPERTIES LABELS "declared_array;msvc" TIMEOUT 60)
+
 # Wine's start and the nested build make these single steps as long as two.
-foreach(test declared_array.mingw.auto.build declared_array.bare_metal.nested_list.build)
+foreach(test declared_array.mingw.auto.build declared_array.bare_metal.nested_list.build
+             declared_array.mingw.object.build declared_array.msvc.subdirectory_object.build)
   if(TEST ${test})
     hexinit_chain_cost(${test} 2)
   endif()
