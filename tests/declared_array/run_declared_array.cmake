@@ -813,6 +813,7 @@ set(refusals
   "header_absolute=${call}HEADER \".+/a.h\" is not a relative path inside the include folder"
   "section=${call}SECTION \"my section\" is not a section name"
   "missing_input=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: the INPUT .+/one_bite.bin does not exist"
+  "input_folder=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: the INPUT .+/input files is a folder: give a file"
   "no_target=hexinit_add_declared_array\\(declared_nothing\\): there is no target \"declared_nothing\""
   "interface_target=hexinit_add_declared_array\\(declared_interface\\): declared_interface is a target of type INTERFACE_LIBRARY, which compiles nothing")
 
