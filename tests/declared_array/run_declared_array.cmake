@@ -9,8 +9,8 @@
 # The steps, each a test of its own:
 #   build          configures the project with every array asked for by ROUTE,
 #                  checks that each took EXPECTED_ROUTE, builds it, reads the
-#                  sections and symbols back with objcopy and objdump and runs
-#                  the programs where they can
+#                  sections and symbols back with objcopy and objdump, the
+#                  module's exports too, and runs the programs where they can
 #   changed_input  after build: a changed input compiles its array's object
 #                  again, and nothing else; configured again and built after
 #                  that, the project does nothing
@@ -368,6 +368,24 @@ function(run_without_runtime program)
   endif()
 endfunction()
 
+# Fails unless the module, built natively, exports its array and its size,
+# which a program that opens it looks up.
+function(check_module_exports)
+  if(NOT KIND STREQUAL "native")
+    return()
+  endif()
+  file(GLOB_RECURSE module "${project}/libdeclared_plugin.so" "${project}/*/libdeclared_plugin.so")
+  if(NOT module)
+    message(FATAL_ERROR "libdeclared_plugin.so was not built")
+  endif()
+  execute_process(COMMAND objdump -T ${module} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+  foreach(symbol plugin_bytes plugin_bytes_size)
+    if(NOT symbols MATCHES "[ ]g[ ]+DO[ ]+[^\n]* ${symbol}\n")
+      message(FATAL_ERROR "${module} does not export ${symbol}:\n${symbols}")
+    endif()
+  endforeach()
+endfunction()
+
 # Runs the programs where they can run: each compares its arrays with the
 # files.
 function(run_programs)
@@ -607,6 +625,7 @@ function(step_build)
   check_objects()
   check_cxx_definitions()
   check_iso_lists()
+  check_module_exports()
   run_programs()
   # Only a list needs hexinit's program.
   file(GLOB_RECURSE programs "${project}/hexinit/hexinit" "${project}/hexinit/*/hexinit")
