@@ -27,10 +27,10 @@
 #   warning_probe  after build, with gcc and AUTO: configured again with C
 #                  flags that warn about the .incbin source, with -Werror,
 #                  AUTO still takes INCBIN
-#   m32            after build, natively: a 32-bit program, by its own -m32
-#                  and by one that a library it links passes on, gets its
-#                  array, where a 32-bit C library is installed; a second
-#                  build does nothing
+#   m32            after build, natively: a 32-bit program, by its own -m32,
+#                  by one that a library it links passes on, and with clang
+#                  by its own --target, gets its array, where a 32-bit C
+#                  library is installed; a second build does nothing
 # KIND aarch64 (run under EMULATOR), mingw (run under EMULATOR, wine) and
 # bare_metal (Thumb, the libraries and a hard-float firmware, which is
 # linked, read back with objcopy)
@@ -780,7 +780,11 @@ function(step_m32)
     message(FATAL_ERROR "the project could not be configured with the 32-bit program:\n${log}")
   endif()
   build_project(${project} log)
-  foreach(name declared_check_m32 declared_check_m32_passed)
+  set(programs declared_check_m32 declared_check_m32_passed)
+  if(C_COMPILER MATCHES "clang")
+    list(APPEND programs declared_check_m32_target)
+  endif()
+  foreach(name IN LISTS programs)
     file(GLOB_RECURSE program "${project}/${name}" "${project}/*/${name}")
     if(NOT program)
       message(FATAL_ERROR "${name} was not built")
