@@ -76,7 +76,7 @@ elseif(DECLARED_REFUSAL STREQUAL "headers_set_holds_build")
   get_filename_component(outer "${CMAKE_BINARY_DIR}" DIRECTORY)
   file(WRITE "${outer}/outer.h" "/* A header of the library's own. */\n")
   add_library(declared_nested STATIC static_library.c)
-  target_sources(declared_nested PUBLIC FILE_SET HEADERS BASE_DIRS "${outer}" FILES "${outer}/outer.h")
+  target_sources(declared_nested PUBLIC FILE_SET HEADERS BASE_DIRS "${outer}/." FILES "${outer}/outer.h")
   hexinit_add_declared_array(declared_nested NAME nested INPUT ${one})
   install(TARGETS declared_nested EXPORT nested
     FILE_SET HEADERS DESTINATION include FILE_SET hexinit_arrays DESTINATION include)
