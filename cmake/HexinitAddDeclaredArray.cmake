@@ -196,6 +196,9 @@ function(_hexinit_add_definition_library definition language target include_fold
   if(NOT independent STREQUAL "independent-NOTFOUND")
     set_target_properties(${definition} PROPERTIES POSITION_INDEPENDENT_CODE ${independent})
   endif()
+  # The standard's GNU dialect, which has no trigraphs: under a parent's
+  # ISO C, "??=" in the file name of an #embed would turn into "#".
+  set_target_properties(${definition} PROPERTIES C_EXTENSIONS ON CXX_EXTENSIONS ON)
   target_include_directories(${definition} PRIVATE "${include_folder}")
   _hexinit_abi_options(${target} abi)
   _hexinit_quiet_options(${language} quiet)

@@ -152,7 +152,8 @@ function(_hexinit_folder_to_finish target folder)
   set(${folder} "${target_folder}" PARENT_SCOPE)
 endfunction()
 
-# Sets <input> to the full path of <given> (the INPUT of <call>), at the end
+# Sets <input> to the full path of <given> (the INPUT of <call>, or the
+# [keyword] it names the file by), at the end
 # of the calling folder: taken, if relative, from the source folder, or from
 # the binary folder where a rule of the folder makes it there or it is
 # already there, as CMake takes a relative DEPENDS. Fails for a folder, and
@@ -160,6 +161,11 @@ endfunction()
 # the build folder is taken as made by a rule elsewhere (or file(GENERATE))
 # that the build will run.
 function(_hexinit_find_input call given input)
+  # The keyword the file was given by, INPUT or another call's.
+  set(keyword INPUT)
+  if(ARGC GREATER 3)
+    set(keyword "${ARGV3}")
+  endif()
   get_filename_component(path "${given}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   get_filename_component(binary_path "${given}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
   get_source_file_property(made "${path}" GENERATED)
@@ -170,10 +176,10 @@ function(_hexinit_find_input call given input)
   endif()
   string(FIND "${path}/" "${CMAKE_BINARY_DIR}/" in_build)
   if(IS_DIRECTORY "${path}")
-    message(FATAL_ERROR "${call}: the INPUT ${path} is a folder: give a file")
+    message(FATAL_ERROR "${call}: the ${keyword} ${path} is a folder: give a file")
   endif()
   if(NOT EXISTS "${path}" AND NOT made AND NOT in_build EQUAL 0)
-    message(FATAL_ERROR "${call}: the INPUT ${path} does not exist, and no rule of the build makes it")
+    message(FATAL_ERROR "${call}: the ${keyword} ${path} does not exist, and no rule of the build makes it")
   endif()
   set(${input} "${path}" PARENT_SCOPE)
 endfunction()

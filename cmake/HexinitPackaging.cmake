@@ -120,10 +120,11 @@ set(CPACK_PACKAGE_DESCRIPTION [[
 hexinit turns a file, or its standard input, into the text of a
 brace-enclosed list of hexadecimal byte literals, twelve to a line,
 to include after an array declaration in C or C++. It comes with a
-CMake package of two functions that embed files in C and C++
+CMake package of three functions that embed files in C and C++
 targets: hexinit_add_array gives a target a file's list to include,
-and hexinit_add_declared_array defines the array for it, with its
-size and a header that declares both.]])
+hexinit_add_declared_array defines the array for it, with its size
+and a header that declares both, and hexinit_add_file_table defines
+many files so, with a table that finds them by path.]])
 set(CPACK_PACKAGE_VENDOR "the hexinit authors")
 set(CPACK_PACKAGE_CONTACT "${HEXINIT_PACKAGE_MAINTAINER}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)

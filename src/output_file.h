@@ -7,8 +7,9 @@
 // A named regular file, or one not made yet, is written as a new file, which
 // takes the output's place only once the text is whole: no reader ever finds
 // part of a list there, and a failure leaves the old output as it was. Any
-// other output (a FIFO, a device, standard output under any name), and one
-// beside which no file can be made, is written in place.
+// other output (a FIFO, a device), and one beside which no file can be made,
+// is written in place; standard output and standard error, under any name,
+// as the caller opened them.
 
 #include "system_files.h"
 

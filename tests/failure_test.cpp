@@ -79,6 +79,34 @@ TEST_F(injected_failure, read_error_part_way_closes_the_list_and_fails)
     }
 }
 
+// A regular input that another program cuts, grows or rewrites while it is
+// read, named or as standard input, fails once the list is closed: the text
+// on standard output is not that of the file. A pipe is read as it comes.
+TEST_F(injected_failure, an_input_changed_while_read_fails)
+{
+    const std::string bytes = counting_bytes(5000);
+    for (const std::string how : {"cut", "grow", "touch"}) {
+        for (const bool named : {true, false}) {
+            const std::string context = how + (named ? ", named" : ", as standard input");
+            write_file("in.bin", bytes);
+            const run_options options = named ? run_options{} : with_standard_input({input_from::file, "in.bin"});
+            const run_result result = run_failing({"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=" + how},
+                                                  named ? std::vector<std::string>{"in.bin"} : std::vector<std::string>{},
+                                                  options);
+            EXPECT_EQ(result.status, 2) << context;
+            EXPECT_EQ(result.output.substr(result.output.size() - 3), "\n}\n") << context;
+            EXPECT_EQ(result.errors, "hexinit: " + std::string(named ? "in.bin" : "standard input") +
+                                         ": file changed while it was read\n")
+                << context;
+        }
+    }
+    const run_result piped = run_failing({"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=cut"}, {},
+                                         with_input(bytes));
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.errors, "");
+    EXPECT_SAME_TEXT(piped.output, model_text(bytes));
+}
+
 // Writes that fail at once or part-way, to a file or to standard output,
 // and a close that fails after every write succeeded, are all reported; after
 // a failed write, a close that fails too does not hide why the write failed.

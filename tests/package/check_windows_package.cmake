@@ -30,7 +30,8 @@ foreach(file bin/hexinit.exe libexec/hexinit/hexinit_coff.exe LICENSE README.md 
     ${cmake_package}/HexinitEmbedProbe.cmake ${cmake_package}/HexinitEmbedText.cmake ${cmake_package}/HexinitHostTool.cmake
     ${cmake_package}/HexinitAddDeclaredArray.cmake ${cmake_package}/HexinitDeclaredArrayRoutes.cmake
     ${cmake_package}/HexinitDeclaredNames.cmake ${cmake_package}/declared_array/linkage.h.in
-    ${cmake_package}/declared_array/incbin.c.in ${cmake_package}/declared_array/list_at_build.cmake)
+    ${cmake_package}/declared_array/incbin.c.in ${cmake_package}/declared_array/list_at_build.cmake
+    ${cmake_package}/HexinitAddFileTable.cmake ${cmake_package}/file_table/table.c.in)
   if(NOT file IN_LIST unzipped)
     list(JOIN unzipped "\n  " shown)
     message(FATAL_ERROR "${package} unzips without ${file}, it holds:\n  ${shown}")

@@ -1,0 +1,343 @@
+# hexinit_add_file_table(<target> NAME <c_identifier>
+#                        [FILES <file>...] [DIRECTORY <folder> [PATTERN <glob>...]]
+#                        [WHENCE <folder>] [PREFIX <path>] [NUL_TERMINATED]
+#                        [ALIGNMENT <power of two>] [HEADER <name>.h]
+#                        [ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST])
+#
+# Embeds many files in <target>, each by the route that
+# hexinit_add_declared_array takes for it and in an object of its own, and
+# defines, with C linkage, a table of them sorted by path in byte order:
+#
+#   typedef struct NAME_entry { const char* path; const unsigned char* data; size_t size; } NAME_entry;
+#   typedef struct NAME_range { const NAME_entry* first; size_t count; } NAME_range;
+#   extern const NAME_entry NAME_files[];
+#   extern const size_t NAME_count;
+#   const NAME_entry* NAME_find(const char* path);    /* the entry, or a null pointer */
+#   NAME_range NAME_under(const char* prefix);        /* the entries whose paths begin so */
+#
+# declared in a header (HEADER, NAME.h by default) for C and C++, with
+# hexinit::text and hexinit::bytes for C++17 and C++20. Each path is the
+# file's path relative to WHENCE (by default the calling source folder),
+# with '/' between folders on every system and PREFIX in front (a '/'
+# between them unless PREFIX ends with one). DIRECTORY adds every file below
+# the folder, or those whose names match a PATTERN, and is searched again at
+# each build, so that a file added or removed there is in the table after
+# the next build. FILES, DIRECTORY and WHENCE are taken from the calling
+# source folder when relative. NUL_TERMINATED puts a 0 after each file's
+# bytes, which its size does not count; ALIGNMENT aligns each file's bytes.
+#
+# A changed file compiles its own object again, and the table, which holds
+# the sizes, and nothing else. The call is completed at the end of the
+# calling folder, once the target's sources, and any rule that makes one of
+# the FILES, are known.
+include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/HexinitAddDeclaredArray.cmake)
+
+function(hexinit_add_file_table target)
+  set(usage "hexinit_add_file_table(<target> NAME <c_identifier> [FILES <file>...] "
+    "[DIRECTORY <folder> [PATTERN <glob>...]] [WHENCE <folder>] [PREFIX <path>] [NUL_TERMINATED] "
+    "[ALIGNMENT <power of two>] [HEADER <name>.h] [ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST])")
+  string(CONCAT usage ${usage})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL_TERMINATED" "NAME;DIRECTORY;WHENCE;PREFIX;ALIGNMENT;HEADER;ROUTE"
+    "FILES;PATTERN")
+  set(call "hexinit_add_file_table(${target})")
+  # FILES and PATTERN may be empty lists, as a variable of no files gives.
+  list(REMOVE_ITEM arg_KEYWORDS_MISSING_VALUES FILES PATTERN)
+  _hexinit_check_call_arguments("${call}" "${usage}"
+    "NAME;FILES;DIRECTORY;PATTERN;WHENCE;PREFIX;NUL_TERMINATED;ALIGNMENT;HEADER;ROUTE" ""
+    "AUTO;OBJECT;INCBIN;EMBED;LIST" "${ARGN}")
+  if(NOT DEFINED arg_NAME)
+    message(FATAL_ERROR "${call}: NAME is needed; usage: ${usage}")
+  endif()
+  if(DEFINED arg_PATTERN AND NOT DEFINED arg_DIRECTORY)
+    message(FATAL_ERROR "${call}: PATTERN narrows a DIRECTORY, and no DIRECTORY is given; usage: ${usage}")
+  endif()
+  _hexinit_array_target("${call}" ${target} real_target)
+  _hexinit_check_table_name("${call}" ${real_target} "${arg_NAME}")
+  _hexinit_declared_defaults("${call}" "${arg_NAME}")
+  _hexinit_check_declared_header("${call}" ${real_target} "${arg_HEADER}")
+  _hexinit_add_declared_header_to_set(${real_target} "${arg_HEADER}")
+  _hexinit_check_names_apart_at_end()
+  if(NOT DEFINED arg_WHENCE)
+    set(arg_WHENCE "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  _hexinit_check_path_argument("${call}" WHENCE "${arg_WHENCE}")
+  get_filename_component(whence "${arg_WHENCE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(prefix "${arg_PREFIX}")
+  if(NOT prefix STREQUAL "" AND NOT prefix MATCHES "/$")
+    string(APPEND prefix "/")
+  endif()
+  foreach(file IN LISTS arg_FILES)
+    _hexinit_check_path_argument("${call}" FILES "${file}")
+  endforeach()
+  _hexinit_directory_files("${call}" listed)
+
+  set(nul 0)
+  if(arg_NUL_TERMINATED)
+    set(nul 1)
+  endif()
+  # The files, too many to write into the deferred call, wait on the target
+  # until the end of the folder, where a rule that makes one is known.
+  set(key _HEXINIT_TABLE_${arg_NAME})
+  set_target_properties(${real_target} PROPERTIES ${key}_FILES "${arg_FILES}" ${key}_LISTED "${listed}")
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _hexinit_add_file_table_at_folder_end
+    [==[${real_target}]==] [==[${arg_NAME}]==] [==[${whence}]==] [==[${prefix}]==] [==[${arg_HEADER}]==]
+    ${nul} ${arg_ALIGNMENT} ${arg_ROUTE} [==[${CMAKE_CURRENT_LIST_FILE}]==])")
+endfunction()
+
+# Fails unless <name> is a C identifier whose table names are none that an
+# earlier call gave <target>; records them, also for the targets that an
+# installed library's exports make.
+function(_hexinit_check_table_name call target name)
+  if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+    message(FATAL_ERROR "${call}: NAME \"${name}\" is not a C identifier")
+  endif()
+  get_target_property(taken ${target} _HEXINIT_DECLARED_SYMBOLS)
+  if(NOT taken)
+    set(taken "")
+    set_property(TARGET ${target} APPEND PROPERTY EXPORT_PROPERTIES _HEXINIT_DECLARED_SYMBOLS)
+  endif()
+  set(symbols ${name}_entry ${name}_range ${name}_files ${name}_count ${name}_find ${name}_under)
+  foreach(symbol IN LISTS symbols)
+    if(symbol IN_LIST taken)
+      message(FATAL_ERROR "${call}: NAME \"${name}\" defines ${symbol}, which ${target} already has: "
+        "give the table a NAME of its own")
+    endif()
+  endforeach()
+  set_property(TARGET ${target} APPEND PROPERTY _HEXINIT_DECLARED_SYMBOLS ${symbols})
+endfunction()
+
+# Sets <files> to the full paths of the files below the caller's DIRECTORY
+# that match its PATTERN (every file, without one), or to none.
+function(_hexinit_directory_files call files)
+  set(found "")
+  if(DEFINED arg_DIRECTORY)
+    _hexinit_check_path_argument("${call}" DIRECTORY "${arg_DIRECTORY}")
+    get_filename_component(folder "${arg_DIRECTORY}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(NOT IS_DIRECTORY "${folder}")
+      message(FATAL_ERROR "${call}: the DIRECTORY ${folder} is not a folder: give one that holds the files")
+    endif()
+    set(patterns "${arg_PATTERN}")
+    if(NOT patterns)
+      set(patterns "*")
+    endif()
+    list(TRANSFORM patterns PREPEND "${folder}/")
+    # Searched again at each build, which configures again where the files
+    # found differ.
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS LIST_DIRECTORIES false ${patterns})
+  endif()
+  set(${files} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Sets <paths> to the table's path of each of <inputs>, in the same order:
+# relative to <whence>, with <prefix> in front. Fails for a file outside
+# <whence>, a path with a line end, and a path that two files would take.
+function(_hexinit_table_paths call whence prefix inputs paths)
+  set(found "")
+  foreach(input IN LISTS inputs)
+    file(RELATIVE_PATH relative "${whence}" "${input}")
+    if(relative MATCHES "^[.][.](/|$)" OR IS_ABSOLUTE "${relative}")
+      message(FATAL_ERROR "${call}: the file ${input} is not below WHENCE ${whence}: "
+        "give a WHENCE that holds every file of the table")
+    endif()
+    set(path "${prefix}${relative}")
+    if(path MATCHES "[\r\n]")
+      string(REPLACE "\n" "\\n" shown "${path}")
+      string(REPLACE "\r" "\\r" shown "${shown}")
+      message(FATAL_ERROR "${call}: the path \"${shown}\" has a line end, which the table cannot hold: "
+        "rename the file or its folder")
+    endif()
+    # Looked up by a digest of the path, which a list would take as long
+    # as its length for each file.
+    string(SHA1 digest "${path}")
+    if(DEFINED taken_${digest})
+      message(FATAL_ERROR "${call}: the path \"${path}\" is given twice, by ${input} and by an earlier file: "
+        "each path of the table must be of one file")
+    endif()
+    set(taken_${digest} ON)
+    list(APPEND found "${path}")
+  endforeach()
+  set(${paths} "${found}" PARENT_SCOPE)
+endfunction()
+
+# The rest of hexinit_add_file_table, at the end of the calling folder,
+# once its rules are known: the FILES are found, as hexinit_add_array finds
+# its INPUT, each file gets its path, its route and an object, and the
+# header and the table are written.
+function(_hexinit_add_file_table_at_folder_end target name whence prefix header nul alignment route caller)
+  set(call "hexinit_add_file_table(${target}), called in ${caller}")
+  set(key _HEXINIT_TABLE_${name})
+  get_target_property(files ${target} ${key}_FILES)
+  get_target_property(listed ${target} ${key}_LISTED)
+  set(inputs "")
+  foreach(file IN LISTS files)
+    _hexinit_find_input("${call}" "${file}" input FILES)
+    list(APPEND inputs "${input}")
+  endforeach()
+  list(APPEND inputs ${listed})
+  _hexinit_table_paths("${call}" "${whence}" "${prefix}" "${inputs}" paths)
+
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/hexinit_file_table/${target}/${name}")
+  # The header goes beside those of the target's declared arrays.
+  _hexinit_declared_folder(${target} declared_folder)
+  set(include_folder "${declared_folder}/include")
+  _hexinit_write_table_header(${target} "${include_folder}/${header}" ${name} ${nul})
+
+  # Named apart from the library of a declared array that has the NAME.
+  set(definition ${target}.${name}.files.hexinit)
+  _hexinit_declared_language("${call}" ${target} language)
+  _hexinit_add_definition_library(${definition} ${language} ${target} "${include_folder}")
+  foreach(input IN LISTS inputs)
+    _hexinit_make_input_first(${definition} "${input}")
+  endforeach()
+  # #embed cannot name a file whose path has a quotation mark.
+  set(with_quotes "${inputs}")
+  list(FILTER with_quotes INCLUDE REGEX "\"")
+  set(quoted "")
+  if(with_quotes)
+    list(GET with_quotes 0 quoted)
+  endif()
+  set(reason "as asked")
+  if(route STREQUAL "AUTO")
+    _hexinit_choose_declared_route(${definition} ${language} "${quoted}" route reason)
+    set(reason "AUTO: ${reason}")
+  else()
+    _hexinit_check_declared_route("${call}" ${definition} ${route} ${language} "${quoted}")
+  endif()
+  if(route STREQUAL "OBJECT")
+    _hexinit_check_coff_alignment("${call}" ${alignment})
+  endif()
+  list(LENGTH inputs count)
+  message(STATUS "hexinit_add_file_table: ${target}: ${name}: ${count} files by ${route} (${reason})")
+  set(table_language ${language})
+  if(route STREQUAL "EMBED")
+    set(language C)
+  endif()
+
+  # Each file's array is named by its path, so that the other files keep
+  # their sources, and their objects, when one is added or removed.
+  string(TOLOWER ${route} route)
+  set(symbols "")
+  set(written "")
+  foreach(input path IN ZIP_LISTS inputs paths)
+    string(SHA1 digest "${path}")
+    string(SUBSTRING "${digest}" 0 16 digest)
+    set(symbol ${name}_file_${digest})
+    list(APPEND symbols ${symbol})
+    cmake_language(CALL _hexinit_define_by_${route} ${definition} ${language} "${folder}" ${symbol} "${input}"
+      "${header}" ${nul} "unsigned char" ${alignment} "")
+    # OBJECT names the object it writes for one array; the target links
+    # each file's.
+    get_target_property(object ${definition} _HEXINIT_WRITTEN_OBJECT)
+    if(object)
+      list(APPEND written "${object}")
+    endif()
+  endforeach()
+  if(written)
+    set_target_properties(${definition} PROPERTIES _HEXINIT_WRITTEN_OBJECT "${written}")
+  endif()
+  _hexinit_write_table_source(${definition} ${table_language} "${folder}" ${name} "${header}"
+    "${inputs}" "${paths}" "${symbols}")
+  _hexinit_give_definition(${target} ${definition} "${include_folder}")
+endfunction()
+
+# Writes <path>, the header that declares the table <name> of <target>.
+function(_hexinit_write_table_header target path name nul)
+  set(nul_note "")
+  if(nul)
+    set(nul_note ", which a 0 follows that the size does not count")
+  endif()
+  _hexinit_declared_linkage(${target} linkage_macro building linkage)
+  configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/file_table/header.h.in" "${path}" @ONLY)
+endfunction()
+
+# Writes the table's source, its entries sorted by path, into <folder> and
+# adds it to <definition>, with the rule that writes the files' sizes,
+# which the table is compiled with, at build time.
+function(_hexinit_write_table_source definition language folder name header inputs paths symbols)
+  # The symbol of each path, found by path once the paths are sorted.
+  foreach(path symbol IN ZIP_LISTS paths symbols)
+    string(SHA1 digest "${path}")
+    set(symbol_of_${digest} ${symbol})
+  endforeach()
+  set(sorted "${paths}")
+  list(SORT sorted COMPARE STRING)
+  set(declarations "")
+  set(entries "")
+  foreach(path IN LISTS sorted)
+    string(SHA1 digest "${path}")
+    set(symbol ${symbol_of_${digest}})
+    _hexinit_c_string_literal("${path}" literal)
+    string(APPEND declarations "HEXINIT_DEFINED_ELSEWHERE const unsigned char ${symbol}[];\n")
+    string(APPEND entries "    { ${literal}, ${symbol}, HEXINIT_SIZE_OF_${symbol} },\n")
+  endforeach()
+  list(LENGTH sorted count)
+  set(length ${count})
+  if(count EQUAL 0)
+    # A C array cannot be empty: one entry stands in, uncounted.
+    set(length 1)
+    set(entries "    { 0, 0, 0 },\n")
+  endif()
+  _hexinit_definition_linkage(${definition} linkage_macro building linkage)
+  file(READ "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/file_table/table.c.in" template)
+  string(CONFIGURE "${template}" text @ONLY)
+  _hexinit_write_definition(${definition} ${language} "${folder}/${name}.table" "${text}" source)
+
+  # The sizes, read at build time whenever a file changes.
+  set(listing "")
+  foreach(input symbol IN ZIP_LISTS inputs symbols)
+    string(APPEND listing "${symbol} ${input}\n")
+  endforeach()
+  set(listing_file "${folder}/${name}.files.txt")
+  # Written only when it changes, so that the sizes are not measured again
+  # for nothing; an empty table's too.
+  set(written "")
+  if(EXISTS "${listing_file}")
+    file(READ "${listing_file}" written)
+  endif()
+  if(NOT EXISTS "${listing_file}" OR NOT written STREQUAL listing)
+    file(WRITE "${listing_file}" "${listing}")
+  endif()
+  set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/file_table/sizes_at_build.cmake")
+  set(sizes "${folder}/${name}.sizes.h")
+  file(RELATIVE_PATH shown "${CMAKE_BINARY_DIR}" "${sizes}")
+  add_custom_command(
+    OUTPUT "${sizes}"
+    COMMAND "${CMAKE_COMMAND}" "-DLISTING=${listing_file}" "-DSIZES=${sizes}" -P "${script}"
+    DEPENDS ${inputs} "${listing_file}" "${script}"
+    COMMENT "Measuring the files of ${shown}"
+    VERBATIM)
+  target_sources(${definition} PRIVATE "${sizes}")
+  target_include_directories(${definition} PRIVATE "${folder}")
+  set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${sizes}")
+endfunction()
+
+# Sets <literal> to <text> as a C string literal: bytes outside printable
+# ASCII as octal escapes, which no source character set changes, and
+# backslashes, quotation marks and question marks (trigraphs) escaped.
+function(_hexinit_c_string_literal text literal)
+  if(text MATCHES "^[A-Za-z0-9 _./+,=@%#-]*$")
+    set(${literal} "\"${text}\"" PARENT_SCOPE)
+    return()
+  endif()
+  string(HEX "${text}" hex)
+  string(LENGTH "${hex}" digits)
+  set(escaped "")
+  set(at 0)
+  while(at LESS digits)
+    string(SUBSTRING "${hex}" ${at} 2 byte)
+    math(EXPR value "0x${byte}")
+    if(value GREATER_EQUAL 32 AND value LESS 127 AND NOT value EQUAL 34 AND NOT value EQUAL 63
+       AND NOT value EQUAL 92)
+      string(ASCII ${value} character)
+      string(APPEND escaped "${character}")
+    else()
+      math(EXPR high "${value} / 64")
+      math(EXPR middle "(${value} / 8) % 8")
+      math(EXPR low "${value} % 8")
+      string(APPEND escaped "\\${high}${middle}${low}")
+    endif()
+    math(EXPR at "${at} + 2")
+  endwhile()
+  set(${literal} "\"${escaped}\"" PARENT_SCOPE)
+endfunction()

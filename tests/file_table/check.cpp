@@ -1,0 +1,78 @@
+// Compares the tables that the libraries define with the files laid out in
+// the folder named by the argument, as C does, and the C++ helpers: each
+// entry's text, from C++20 its bytes, and a range in a range-based for.
+//   table_check_cpp17 <folder>, table_check_cpp20 <folder>
+#include "assets.h"
+#include "tables/texts.h"
+#include "made.h"
+#include "none.h"
+
+#include "check_table.h"
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+TABLE_VIEW(assets)
+TABLE_VIEW(texts)
+TABLE_VIEW(none)
+TABLE_VIEW(made)
+
+static_assert(std::is_same_v<decltype(hexinit::text(assets_files[0])), std::string_view>);
+#if __cplusplus >= 202002L
+static_assert(std::is_same_v<decltype(hexinit::bytes(texts_files[0])), std::span<const unsigned char>>);
+#endif
+
+// Whether each entry's helpers give its bytes, read from the file again,
+// and a range its entries.
+template <typename Entry, typename Range>
+static int check_helpers(const Entry* files, size_t count, Range everything, const char* folder, const char* table)
+{
+    int mismatches = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string file = std::string(folder) + "/" + table + "/" + std::to_string(i);
+        size_t size;
+        unsigned char* bytes = read_whole(file.c_str(), &size);
+        const std::string_view expected(reinterpret_cast<const char*>(bytes), size);
+        if (hexinit::text(files[i]) != expected || hexinit::text(files[i]).size() != size) {
+            std::fprintf(stderr, "%s: the text of \"%s\" is not its file's\n", table, files[i].path);
+            ++mismatches;
+        }
+#if __cplusplus >= 202002L
+        const auto span = hexinit::bytes(files[i]);
+        if (span.size() != size || std::string_view(reinterpret_cast<const char*>(span.data()), span.size()) != expected) {
+            std::fprintf(stderr, "%s: the bytes of \"%s\" are not its file's\n", table, files[i].path);
+            ++mismatches;
+        }
+#endif
+        std::free(bytes);
+    }
+    size_t visited = 0;
+    for (const Entry& entry : everything) {
+        if (&entry != &files[visited])
+            ++mismatches;
+        ++visited;
+    }
+    if (visited != count) {
+        std::fprintf(stderr, "%s: a range of every entry visits %zu, not %zu\n", table, visited, count);
+        ++mismatches;
+    }
+    return mismatches;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+        return 2;
+    const table_view assets = assets_view();
+    const table_view texts = texts_view();
+    const table_view none = none_view();
+    const table_view made = made_view();
+    int mismatches = check_table(&assets, argv[1], 0, 1) + check_table(&texts, argv[1], 1, 64)
+        + check_table(&none, argv[1], 0, 1) + check_table(&made, argv[1], 0, 1);
+    mismatches += check_helpers(assets_files, assets_count, assets_under(""), argv[1], "assets");
+    mismatches += check_helpers(texts_files, texts_count, texts_under(""), argv[1], "texts");
+    mismatches += check_helpers(none_files, none_count, none_under(""), argv[1], "none");
+    mismatches += check_helpers(made_files, made_count, made_under(""), argv[1], "made");
+    return mismatches == 0 ? 0 : 1;
+}
