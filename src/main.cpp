@@ -119,7 +119,7 @@ int convert(const char* input_path, const char* output_path)
     return status;
 }
 
-} // namespace
+}  // namespace
 
 // On Windows the entry that takes the arguments in UTF-16; MinGW starts it
 // when linked with -municode.

@@ -30,7 +30,8 @@ std::string folder_of(const std::string& file)
 std::string name_beside(const std::string& file, int attempt)
 {
     const auto time = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    unsigned long long value = process_number() * 0x9e3779b97f4a7c15ULL + time + static_cast<unsigned long long>(attempt);
+    unsigned long long value =
+        process_number() * 0x9e3779b97f4a7c15ULL + time + static_cast<unsigned long long>(attempt);
     value ^= value >> 31;
     std::string name = folder_of(file) + ".hexinit.";
     for (int i = 0; i < 6; ++i, value /= 36)
@@ -172,7 +173,7 @@ int standard_stream_named(const file_facts& file)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<output_file> open_output(const char* path, const file_facts& input, int& error)
 {
@@ -234,7 +235,9 @@ std::optional<output_file> open_output(const char* path, const file_facts& input
     // the output itself cannot be made either, and then its own error tells.
     output.way_ = output_way::in_place;
     output.fd_ = existing >= 0 ? existing : create_output_file(path);
-    const std::optional<file_facts> written = existing >= 0 ? facts : output.fd_ >= 0 ? describe_file(output.fd_) : std::nullopt;
+    const std::optional<file_facts> written = existing >= 0     ? facts
+                                              : output.fd_ >= 0 ? describe_file(output.fd_)
+                                                                : std::nullopt;
     if (!written || !truncate_output_file(output.fd_, *written)) {
         error = errno;
         return std::nullopt;

@@ -48,10 +48,10 @@ private:
 
     output_way way_ = output_way::in_place;
     int fd_ = -1;
-    int link_from_ = -1;           // a second descriptor of a new file without a name
-    std::string name_;             // the output, its symbolic links followed
-    std::string temporary_;        // the name of a named new file
-    bool replaces_a_file_ = false; // the output existed when the new file was made
+    int link_from_ = -1;            // a second descriptor of a new file without a name
+    std::string name_;              // the output, its symbolic links followed
+    std::string temporary_;         // the name of a named new file
+    bool replaces_a_file_ = false;  // the output existed when the new file was made
     bool empty_after_failure_ = false;
     std::size_t largest_write_ = 0;
 };

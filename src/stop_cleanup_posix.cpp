@@ -57,7 +57,7 @@ void handle_stop_signals()
     }
 }
 
-} // namespace
+}  // namespace
 
 bool remove_if_stopped(const std::string& path)
 {

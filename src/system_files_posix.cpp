@@ -150,7 +150,8 @@ std::string followed_links(const char* path)
         if (size <= 0 || static_cast<std::size_t>(size) == sizeof target)
             break;
         // A relative link leads on from the link's own folder.
-        file = (target[0] == '/' ? std::string() : folder_of(file)) + std::string(target, static_cast<std::size_t>(size));
+        file =
+            (target[0] == '/' ? std::string() : folder_of(file)) + std::string(target, static_cast<std::size_t>(size));
     }
     return file;
 }
@@ -207,7 +208,8 @@ int make_unnamed_file(const std::string& folder, const file_facts* replaced, int
 int make_named_file(const std::string& name, const file_facts* replaced)
 {
     const mode_t permissions = replaced != nullptr ? static_cast<mode_t>(replaced->permissions) : 0666;
-    return with_attributes_of(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions & 0777), replaced);
+    return with_attributes_of(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions & 0777),
+                              replaced);
 }
 
 bool close_named_file(int fd, bool)

@@ -61,14 +61,14 @@ std::string error_text(int error)
     if (error < system_error_base)
         return std::strerror(error);
     wchar_t* text = nullptr;
-    const DWORD size = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                          FORMAT_MESSAGE_IGNORE_INSERTS,
-                                      nullptr, static_cast<DWORD>(error - system_error_base), 0,
-                                      reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD size = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(error - system_error_base), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::u16string words(text, text + size);
     LocalFree(text);
     // The system's sentences end in a full stop and a line end; the program's reasons do not.
-    while (!words.empty() && (words.back() == u'\r' || words.back() == u'\n' || words.back() == u' ' || words.back() == u'.'))
+    while (!words.empty() &&
+           (words.back() == u'\r' || words.back() == u'\n' || words.back() == u' ' || words.back() == u'.'))
         words.pop_back();
     return words.empty() ? "system error " + std::to_string(error - system_error_base) : wtf8_from_utf16(words);
 }
@@ -114,8 +114,9 @@ static int descriptor_for(HANDLE handle, const std::wstring& name)
 int open_existing_output(const char* path)
 {
     const std::wstring name = widened(path);
-    return descriptor_for(CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+    return descriptor_for(CreateFileW(name.c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr),
                           name);
 }
 
@@ -298,8 +299,9 @@ std::string followed_links(const char* path)
 
 bool others_let_it_be_replaced(const std::string& file)
 {
-    const HANDLE handle = CreateFileW(widened(file).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileW(widened(file).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return GetLastError() != ERROR_SHARING_VIOLATION;
     CloseHandle(handle);
@@ -330,9 +332,9 @@ static bool mark_for_deletion(HANDLE handle, bool deleted)
 int make_named_file(const std::string& name, const file_facts*)
 {
     const std::wstring wide = widened(name);
-    const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE)
         mark_for_deletion(handle, true);
     return descriptor_for(handle, wide);

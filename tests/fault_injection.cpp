@@ -60,12 +60,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
-#include <string>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -227,7 +227,7 @@ void change_input_once_read(int fd)
     close(writer);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" ssize_t read(int fd, void* buffer, size_t size)
 {
@@ -297,8 +297,7 @@ extern "C" int fchmod(int fd, mode_t mode) noexcept
 
 extern "C" int sigaction(int signal_number, const struct sigaction* action, struct sigaction* previous) noexcept
 {
-    static auto* const real_sigaction =
-        real<int(int, const struct sigaction*, struct sigaction*)>("sigaction");
+    static auto* const real_sigaction = real<int(int, const struct sigaction*, struct sigaction*)>("sigaction");
     const int result = real_sigaction(signal_number, action, previous);
     const bool handled = action != nullptr && action->sa_handler != SIG_DFL && action->sa_handler != SIG_IGN;
     if (result == 0 && handled && limit_from("HEXINIT_SIGNAL_ON_INSTALL") == signal_number)

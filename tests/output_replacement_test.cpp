@@ -337,14 +337,14 @@ TEST_F(injected_failure, a_whole_run_replaces_the_output_keeping_its_permissions
         uid_t user;
         gid_t group;
     } cases[] = {
-        {0600, 65534, 65534}, {0642, 0, 12345}, {0666, 65534, 12345},
+        {0600, 65534, 65534},  {0642, 0, 12345},      {0666, 65534, 12345},
         {04755, 65534, 12345}, {02775, 65534, 65534}, {01644, 0, 0},
     };
     for (const written way : {written::unnamed, written::named}) {
         for (const auto& c : cases) {
             std::ostringstream context;
-            context << name_of(way) << ", permissions " << std::oct << c.permissions << std::dec << ", owner "
-                    << c.user << ":" << c.group;
+            context << name_of(way) << ", permissions " << std::oct << c.permissions << std::dec << ", owner " << c.user
+                    << ":" << c.group;
             write_file("out.txt", old_output);
             if (as_root) {
                 ASSERT_EQ(chown("out.txt", c.user, c.group), 0);
@@ -409,8 +409,7 @@ TEST_F(command_line, a_user_in_the_old_outputs_group_keeps_it)
 TEST_F(injected_failure, a_new_output_has_the_permissions_of_a_new_file)
 {
     write_file("in.bin", bytes_counting_by_13(100));
-    for (const std::vector<std::string>& settings :
-         std::vector<std::vector<std::string>>{
+    for (const std::vector<std::string>& settings : std::vector<std::vector<std::string>>{
              {}, {"HEXINIT_NO_TMPFILE=1"}, {"HEXINIT_NO_PROC=1"}, {"HEXINIT_FAIL_EXCLUSIVE_OPEN=1"}}) {
         for (const mode_t mask : {022, 002}) {
             const std::string context = testing::PrintToString(settings) + ", umask " + std::to_string(mask);
@@ -840,4 +839,4 @@ TEST_F(injected_failure, a_name_beside_the_output_too_long_to_keep_writes_it_in_
         fs::remove(*inner);
 }
 
-} // namespace
+}  // namespace

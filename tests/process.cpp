@@ -160,7 +160,7 @@ run_result wait_until_ended(pid_t child, int seconds)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 std::string temporary_folder()
 {

@@ -29,13 +29,13 @@ int console_closed(const char* name)
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernelbase.dll"), "CtrlRoutine")));
     if (routine == nullptr)
         return 1;
-    const HANDLE thread =
-        CreateThread(nullptr, 0, routine, reinterpret_cast<void*>(static_cast<ULONG_PTR>(CTRL_CLOSE_EVENT)), 0, nullptr);
+    const HANDLE thread = CreateThread(nullptr, 0, routine,
+                                       reinterpret_cast<void*>(static_cast<ULONG_PTR>(CTRL_CLOSE_EVENT)), 0, nullptr);
     WaitForSingleObject(thread, 10000);
     return 3;  // the handler ends the process before
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {

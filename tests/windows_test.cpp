@@ -8,11 +8,11 @@
 #include "text_model.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <set>
-#include <cstring>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -187,10 +187,8 @@ TEST_F(windows_build, a_stopped_or_killed_run_leaves_the_old_output_whole)
         std::string output;
         std::string file;
     } cases[] = {
-        {SIGINT, "out.txt", "out.txt"},
-        {SIGINT, "sub\\out.txt", "sub/out.txt"},
-        {SIGTERM, "out.txt", "out.txt"},
-        {SIGHUP, "sub\\out.txt", "sub/out.txt"},
+        {SIGINT, "out.txt", "out.txt"},          {SIGINT, "sub\\out.txt", "sub/out.txt"},
+        {SIGTERM, "out.txt", "out.txt"},         {SIGHUP, "sub\\out.txt", "sub/out.txt"},
         {SIGKILL, "sub/out.txt", "sub/out.txt"},
     };
     for (const auto& c : cases) {
@@ -553,8 +551,7 @@ TEST_F(windows_build, usage_on_a_console_shows_the_program_name_as_started)
 TEST_F(windows_build, redirected_usage_names_the_program_in_utf8)
 {
     fs::copy_file(HEXINIT_WINDOWS_EXECUTABLE, "программа 日本 😀.exe");
-    const run_result result =
-        run_program((folder_ / "программа 日本 😀.exe").string(), wine_options({"--help"}));
+    const run_result result = run_program((folder_ / "программа 日本 😀.exe").string(), wine_options({"--help"}));
     EXPECT_EQ(result.status, 0);
     const std::string expected_end = "\\программа 日本 😀.exe" + usage_end;
     ASSERT_GE(result.output.size(), expected_end.size()) << result.output;
@@ -614,7 +611,7 @@ TEST_F(windows_build, a_failed_read_leaves_the_old_output)
     EXPECT_EQ(names, std::vector<std::string>{"out.txt"});
 }
 
-} // namespace
+}  // namespace
 
 // The Windows build's writer of COFF objects, beside hexinit.exe, as an
 // MSVC project runs it: the same object, byte for byte, as this system's
@@ -628,8 +625,9 @@ TEST_F(windows_build, writes_the_objects_that_the_native_writer_does)
     for (int i = 0; i < 300000; ++i)
         bytes += static_cast<char>(i * 31 + i / 7);
     write_file("in.bin", bytes);
-    const std::vector<std::string> options = {"--machine", "x64", "--name", "blob", "--section", ".hexinit_placed",
-                                              "--alignment", "64", "--nul-terminated", "--export", "in.bin"};
+    const std::vector<std::string> options = {
+        "--machine",   "x64", "--name",           "blob",     "--section", ".hexinit_placed",
+        "--alignment", "64",  "--nul-terminated", "--export", "in.bin"};
     run_options windows = wine_options(options);
     windows.arguments[0] = "hexinit_coff.exe";
     windows.arguments.push_back("windows.obj");
