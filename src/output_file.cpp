@@ -11,19 +11,6 @@ namespace {
 // How many names a new file beside the output may try before giving up.
 constexpr int names_to_try = 100;
 
-#ifdef _WIN32
-constexpr const char* path_separators = "/\\:";
-#else
-constexpr const char* path_separators = "/";
-#endif
-
-// The folder part of `file`, with its last separator: empty for a name in
-// the working folder.
-std::string folder_of(const std::string& file)
-{
-    return file.substr(0, file.find_last_of(path_separators) + 1);
-}
-
 // A name for a new file beside `file`, in its folder: hidden, short, so that
 // it fits wherever the output's own name does, whatever its length, and with
 // six characters that differ from one process and one try to the next.

@@ -27,7 +27,6 @@ constexpr int output_is_the_input = -1;
 
 class output_file {
 public:
-    output_way way() const { return way_; }
     int descriptor() const { return fd_; }
     // The most that one write should hand the output, or 0 for no limit.
     std::size_t largest_write() const { return largest_write_; }

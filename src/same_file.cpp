@@ -1,5 +1,17 @@
-// The system layer's portable part: whether two open files are one.
+// The system layer's portable part: whether two open files are one, and the
+// folder of a file's name.
 #include "system_files.h"
+
+#ifdef _WIN32
+constexpr const char* path_separators = "/\\:";
+#else
+constexpr const char* path_separators = "/";
+#endif
+
+std::string folder_of(const std::string& file)
+{
+    return file.substr(0, file.find_last_of(path_separators) + 1);
+}
 
 bool same_file(const file_facts& first, const file_facts& second)
 {

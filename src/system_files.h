@@ -106,6 +106,11 @@ bool rewind_file(int fd);
 
 // What replacing a named output takes (see output_file.h).
 
+// The folder part of `file`, with its last separator: empty for a name in
+// the working folder. On Windows a backslash and a drive's colon end a
+// folder too.
+std::string folder_of(const std::string& file);
+
 // The file that `path` leads to once its symbolic links are followed, named
 // so that its folder can be found: where a new file to replace it must go.
 std::string followed_links(const char* path);

@@ -136,11 +136,6 @@ bool rewind_file(int fd)
     return lseek(fd, 0, SEEK_SET) == 0;
 }
 
-static std::string folder_of(const std::string& file)
-{
-    return file.substr(0, file.find_last_of('/') + 1);
-}
-
 std::string followed_links(const char* path)
 {
     std::string file = path;

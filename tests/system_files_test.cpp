@@ -1,5 +1,5 @@
 // The portable part of the system layer: the same-file check over what it
-// learns of two open files.
+// learns of two open files, and the folder of a file's name.
 #include "system_files.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +50,25 @@ TEST(same_file, needs_the_same_volume_and_the_same_number)
     };
     for (const auto& c : cases)
         EXPECT_EQ(same_file(c.first, c.second), c.same) << c.what;
+}
+
+// Where a new file beside an output goes, and where a relative symbolic
+// link leads on from.
+TEST(folder_of, keeps_the_folder_with_its_last_separator)
+{
+    EXPECT_EQ(folder_of("list.txt"), "");
+    EXPECT_EQ(folder_of(""), "");
+    EXPECT_EQ(folder_of("/list.txt"), "/");
+    EXPECT_EQ(folder_of("out/list.txt"), "out/");
+    EXPECT_EQ(folder_of("/a/b/list.txt"), "/a/b/");
+    EXPECT_EQ(folder_of("out/"), "out/");
+#ifdef _WIN32
+    EXPECT_EQ(folder_of("out\\list.txt"), "out\\");
+    EXPECT_EQ(folder_of("c:list.txt"), "c:");
+    EXPECT_EQ(folder_of("c:\\out/list.txt"), "c:\\out/");
+#else
+    EXPECT_EQ(folder_of("out\\list.txt"), "");
+#endif
 }
 
 }  // namespace
