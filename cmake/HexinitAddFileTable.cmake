@@ -26,10 +26,10 @@
 # source folder when relative. NUL_TERMINATED puts a 0 after each file's
 # bytes, which its size does not count; ALIGNMENT aligns each file's bytes.
 #
-# A changed file compiles its own object again, and the table, which holds
-# the sizes, and nothing else. The call is completed at the end of the
-# calling folder, once the target's sources, and any rule that makes one of
-# the FILES, are known.
+# A changed file compiles its own object again, and, where its size
+# changed, the table, which holds the sizes; nothing else. The call is
+# completed at the end of the calling folder, once the target's sources,
+# and any rule that makes one of the FILES, are known.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitAddDeclaredArray.cmake)
 
@@ -298,14 +298,21 @@ function(_hexinit_write_table_source definition language folder name header inpu
   endif()
   set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/file_table/sizes_at_build.cmake")
   set(sizes "${folder}/${name}.sizes.h")
+  set(stamp "${folder}/${name}.sizes.stamp")
   file(RELATIVE_PATH shown "${CMAKE_BINARY_DIR}" "${sizes}")
+  # The header is rewritten only when a size changes, so that a file changed
+  # in its bytes alone compiles its own object and not the table; the stamp,
+  # touched at each run, tells the build that the sizes are measured. The
+  # header is a byproduct, so that Make, which would touch a second output,
+  # leaves it as the script does.
   add_custom_command(
-    OUTPUT "${sizes}"
-    COMMAND "${CMAKE_COMMAND}" "-DLISTING=${listing_file}" "-DSIZES=${sizes}" -P "${script}"
+    OUTPUT "${stamp}"
+    BYPRODUCTS "${sizes}"
+    COMMAND "${CMAKE_COMMAND}" "-DLISTING=${listing_file}" "-DSIZES=${sizes}" "-DSTAMP=${stamp}" -P "${script}"
     DEPENDS ${inputs} "${listing_file}" "${script}"
     COMMENT "Measuring the files of ${shown}"
     VERBATIM)
-  target_sources(${definition} PRIVATE "${sizes}")
+  target_sources(${definition} PRIVATE "${stamp}")
   target_include_directories(${definition} PRIVATE "${folder}")
   set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${sizes}")
 endfunction()
