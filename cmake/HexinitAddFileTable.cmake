@@ -85,8 +85,8 @@ function(hexinit_add_file_table target)
 endfunction()
 
 # Fails unless <name> is a C identifier whose table names are none that an
-# earlier call gave <target>; records them, also for the targets that an
-# installed library's exports make.
+# earlier call gave <target>; records them, and that a table defines them,
+# also for the targets that an installed library's exports make.
 function(_hexinit_check_table_name call target name)
   if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
     message(FATAL_ERROR "${call}: NAME \"${name}\" is not a C identifier")
@@ -104,6 +104,11 @@ function(_hexinit_check_table_name call target name)
     endif()
   endforeach()
   set_property(TARGET ${target} APPEND PROPERTY _HEXINIT_DECLARED_SYMBOLS ${symbols})
+  get_target_property(tables ${target} _HEXINIT_TABLE_SYMBOLS)
+  if(NOT tables)
+    set_property(TARGET ${target} APPEND PROPERTY EXPORT_PROPERTIES _HEXINIT_TABLE_SYMBOLS)
+  endif()
+  set_property(TARGET ${target} APPEND PROPERTY _HEXINIT_TABLE_SYMBOLS ${symbols})
 endfunction()
 
 # Sets <files> to the full paths of the files below the caller's DIRECTORY

@@ -294,7 +294,8 @@ set(refusals
   "no_value=${call}WHENCE is given without a value"
   "route=${call}ROUTE is AUTO, OBJECT, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
   "name_taken=${call}NAME \"assets\" defines assets_entry, which table_shared already has"
-  "name_linked=table_shared and table_static both define assets_entry, and table_check_c links both"
+  "name_linked=hexinit_add_file_table: table_shared and table_static both define assets_entry, and table_check_c links both"
+  "name_linked_array=hexinit_add_file_table and hexinit_add_declared_array: table_shared and table_static both define assets_files, and table_check_c links both"
   "name_of_array=hexinit_add_declared_array\\(table_shared\\): NAME \"assets_files\" defines assets_files, which table_shared already has"
   "not_identifier=${call}NAME \"2fast\" is not a C identifier"
   "header_taken=${call}HEADER \"assets.h\" is already written for another array of table_shared")
