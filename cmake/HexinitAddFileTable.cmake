@@ -258,21 +258,28 @@ endfunction()
 # adds it to <definition>, with the rule that writes the files' sizes,
 # which the table is compiled with, at build time.
 function(_hexinit_write_table_source definition language folder name header inputs paths symbols)
-  # The symbol of each path, found by path once the paths are sorted.
-  foreach(path symbol IN ZIP_LISTS paths symbols)
+  # The symbol and the file of each path, found by path once the paths are
+  # sorted.
+  foreach(path symbol input IN ZIP_LISTS paths symbols inputs)
     string(SHA1 digest "${path}")
     set(symbol_of_${digest} ${symbol})
+    set(input_of_${digest} "${input}")
   endforeach()
   set(sorted "${paths}")
   list(SORT sorted COMPARE STRING)
   set(declarations "")
   set(entries "")
+  # The files in the table's order, whose sizes the rule below measures.
+  set(listing "")
+  set(index 0)
   foreach(path IN LISTS sorted)
     string(SHA1 digest "${path}")
     set(symbol ${symbol_of_${digest}})
     _hexinit_c_string_literal("${path}" literal)
     string(APPEND declarations "HEXINIT_DEFINED_ELSEWHERE const unsigned char ${symbol}[];\n")
-    string(APPEND entries "    { ${literal}, ${symbol}, HEXINIT_SIZE_OF_${symbol} },\n")
+    string(APPEND entries "    { ${literal}, ${symbol}, HEXINIT_SIZE_${index} },\n")
+    string(APPEND listing "${input_of_${digest}}\n")
+    math(EXPR index "${index} + 1")
   endforeach()
   list(LENGTH sorted count)
   set(length ${count})
@@ -287,10 +294,6 @@ function(_hexinit_write_table_source definition language folder name header inpu
   _hexinit_write_definition(${definition} ${language} "${folder}/${name}.table" "${text}" source)
 
   # The sizes, read at build time whenever a file changes.
-  set(listing "")
-  foreach(input symbol IN ZIP_LISTS inputs symbols)
-    string(APPEND listing "${symbol} ${input}\n")
-  endforeach()
   set(listing_file "${folder}/${name}.files.txt")
   # Written only when it changes, so that the sizes are not measured again
   # for nothing; an empty table's too.

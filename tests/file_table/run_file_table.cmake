@@ -47,8 +47,9 @@ set(project "${WORK}/project build")
 # The files, by their paths below files/: an empty file, bytes above 0x7f
 # (and a 0), a file of more than 1 MiB, names with spaces, non-ASCII
 # letters and a trigraph, and names that sort around the folder docs/ in
-# byte order. The texts are of 32 bytes, so that what follows one in
-# memory is no 0 of padding.
+# byte order. The texts are of 32 bytes, and one that their FILES give
+# first, but that sorts last, of 64, so that what follows one in memory is
+# no 0 of padding, and a size taken for another file's shows.
 function(lay_out_files)
   file(MAKE_DIRECTORY "${files}/docs/sub" "${files}/large" "${files}/none")
   file(WRITE "${files}/empty" "")
@@ -56,7 +57,7 @@ function(lay_out_files)
   file(WRITE "${files}/Zebra.txt" "Z sorts before lower-case.\n")
   file(WRITE "${files}/docs-old.txt" "- sorts before .\n")
   file(WRITE "${files}/docs.txt" ". sorts before /, in a text....\n")
-  file(WRITE "${files}/docs0.txt" "0 sorts after /, in a text.....\n")
+  file(WRITE "${files}/docs0.txt" "0 sorts after /, in a text, and is twice as long as the others.\n")
   file(WRITE "${files}/docs/index.html" "<p>index</p>\n")
   file(WRITE "${files}/docs/read me ${acute_e}.txt" "spaces and an acute accent.....\n")
   file(WRITE "${files}/docs/sub/deep.txt" "two folders down, in a text....\n")
