@@ -78,14 +78,13 @@ void register_each_encoder_and_line_end()
     for (const named_line_encoder& encoder : supported_line_encoders()) {
         for (const line_end end : {line_end::lf, line_end::crlf}) {
             const std::string name = std::string(encoder.name) + (end == line_end::crlf ? "/crlf" : "/lf");
-            benchmark::RegisterBenchmark(name.c_str(), [encoder, end](benchmark::State& state) {
-                convert(state, encoder.encode, end);
-            })->Arg(1 << 20)->Arg(64 << 20);
+            const auto run = [encoder, end](benchmark::State& state) { convert(state, encoder.encode, end); };
+            benchmark::RegisterBenchmark(name.c_str(), run)->Arg(1 << 20)->Arg(64 << 20);
         }
     }
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(write_hex_initializer_fastest)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->Arg(64 << 20);
 

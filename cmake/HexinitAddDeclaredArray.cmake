@@ -59,6 +59,7 @@ function(hexinit_add_declared_array target)
   _hexinit_check_declared_name("${call}" ${real_target} "${arg_NAME}")
   _hexinit_declared_defaults("${call}" "${arg_NAME}")
   _hexinit_check_declared_header("${call}" ${real_target} "${arg_HEADER}")
+  _hexinit_add_declared_header_to_set(${real_target} "${arg_HEADER}")
   _hexinit_check_names_apart_at_end()
   set(nul 0)
   if(arg_NUL_TERMINATED)
@@ -136,7 +137,7 @@ function(_hexinit_add_declared_array_at_folder_end target name given_input heade
          route caller)
   set(call "hexinit_add_declared_array(${target}), called in ${caller}")
   _hexinit_find_input("${call}" "${given_input}" input)
-  set(folder "${CMAKE_CURRENT_BINARY_DIR}/hexinit_declared/${target}")
+  _hexinit_declared_folder(${target} folder)
   set(include_folder "${folder}/include")
   _hexinit_write_declared_header(${target} "${include_folder}/${header}" ${name} "${input}" ${nul} "${element_type}")
 
@@ -162,7 +163,13 @@ function(_hexinit_add_declared_array_at_folder_end target name given_input heade
   string(TOLOWER ${route} route)
   cmake_language(CALL _hexinit_define_by_${route} ${definition} ${language} "${folder}" ${name} "${input}"
     "${header}" ${nul} "${element_type}" ${alignment} "${section}")
-  _hexinit_give_definition(${target} ${definition} "${include_folder}" "${header}")
+  _hexinit_give_definition(${target} ${definition} "${include_folder}")
+endfunction()
+
+# Sets <folder> to the one where the calling folder's calls for <target>
+# write their sources, and their headers in its include/.
+function(_hexinit_declared_folder target folder)
+  set(${folder} "${CMAKE_CURRENT_BINARY_DIR}/hexinit_declared/${target}" PARENT_SCOPE)
 endfunction()
 
 # Adds <definition>, the object library of one of <target>'s arrays, whose
@@ -221,7 +228,10 @@ endfunction()
 # the definition of <macro>. A shared library (or module) exports its
 # arrays whatever its visibility: dllexport in its own build on Windows and
 # dllimport in its consumers', whose declaration of a DLL's data needs it;
-# default visibility elsewhere. Any other target declares them plainly.
+# default visibility elsewhere. An object library's arrays keep default
+# visibility outside Windows, as INCBIN's do, so that a shared library that
+# links it exports them by every route. Any other target declares them
+# plainly.
 # The first call for a shared target gives its own build <building>.
 function(_hexinit_declared_linkage target macro building text)
   string(MAKE_C_IDENTIFIER "${target}" id)
@@ -236,6 +246,8 @@ function(_hexinit_declared_linkage target macro building text)
       set_target_properties(${target} PROPERTIES _HEXINIT_BUILDING_DEFINED ON)
     endif()
     file(READ "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/linkage.h.in" template)
+  elseif(type STREQUAL "OBJECT_LIBRARY")
+    file(READ "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/object_linkage.h.in" template)
   else()
     set(template "/* @target@ is not a shared library: its arrays need no marking. */\n"
       "#ifndef @linkage_macro@\n#define @linkage_macro@\n#endif\n")
@@ -247,15 +259,14 @@ function(_hexinit_declared_linkage target macro building text)
   set(${text} "${configured}" PARENT_SCOPE)
 endfunction()
 
-# Gives <target> the objects of <definition>, and its header: in the
-# target's HEADERS file set, which an install(TARGETS ... FILE_SET HEADERS)
-# installs, and on its include path, PUBLIC for a library, so that its
-# consumers include it too. An object library passes on only its own
+# Gives <target> the objects of <definition>, and its header's folder on
+# its include path, PUBLIC for a library, so that its consumers include it
+# too. An object library passes on only its own
 # objects, so the definition's come to its consumers through its link
 # interface. An object written whole (OBJECT's) is not among those that
 # the definition compiles: the target (or an object library's consumers)
 # links it itself, once the definition has made it.
-function(_hexinit_give_definition target definition include_folder header)
+function(_hexinit_give_definition target definition include_folder)
   get_target_property(type ${target} TYPE)
   get_target_property(written ${definition} _HEXINIT_WRITTEN_OBJECT)
   if(written)
@@ -273,8 +284,67 @@ function(_hexinit_give_definition target definition include_folder header)
     set(scope PRIVATE)
   endif()
   target_include_directories(${target} ${scope} "$<BUILD_INTERFACE:${include_folder}>")
-  target_sources(${target} ${scope} FILE_SET HEADERS BASE_DIRS "${include_folder}"
+endfunction()
+
+# Puts <header>, which the end of the folder writes for one of <target>'s
+# arrays, in a file set of the target, at the call: an install(TARGETS)
+# after it installs the header with the target's own, and, where the set
+# is hexinit_arrays, needs that set to exist already.
+function(_hexinit_add_declared_header_to_set target header)
+  _hexinit_declared_folder(${target} folder)
+  set(include_folder "${folder}/include")
+  get_target_property(type ${target} TYPE)
+  set(scope PUBLIC)
+  if(type STREQUAL "EXECUTABLE")
+    set(scope PRIVATE)
+  endif()
+  _hexinit_headers_set(${target} ${scope} "${include_folder}" set)
+  target_sources(${target} ${scope} FILE_SET ${set} BASE_DIRS "${include_folder}"
     FILES "${include_folder}/${header}")
+endfunction()
+
+# Sets <set> to the file set that the headers of <target>'s arrays join,
+# with <scope> and the base folder <include_folder>: its HEADERS set, unless
+# the target made that one with another scope, or with a base folder that
+# holds the include folder (the source folder, its default, where the build
+# folder is inside it), which CMake refuses. Those get a set of their own,
+# hexinit_arrays, which an install(TARGETS) names beside HEADERS.
+function(_hexinit_headers_set target scope include_folder set)
+  get_target_property(own_sets ${target} HEADER_SETS)
+  get_target_property(interface_sets ${target} INTERFACE_HEADER_SETS)
+  set(own OFF)
+  set(interface OFF)
+  if("HEADERS" IN_LIST own_sets)
+    set(own ON)
+  endif()
+  if("HEADERS" IN_LIST interface_sets)
+    set(interface ON)
+  endif()
+  set(apart OFF)
+  if(own OR interface)
+    set(wanted_own ON)
+    set(wanted_interface ON)
+    if(scope STREQUAL "PRIVATE")
+      set(wanted_interface OFF)
+    endif()
+    if(NOT own STREQUAL wanted_own OR NOT interface STREQUAL wanted_interface)
+      set(apart ON)
+    endif()
+    get_target_property(base_folders ${target} HEADER_DIRS)
+    foreach(base_folder IN LISTS base_folders)
+      # A base folder is kept as it was given: "." and ".." in it too.
+      cmake_path(NORMAL_PATH base_folder)
+      cmake_path(IS_PREFIX base_folder "${include_folder}" holds)
+      if(holds AND NOT base_folder STREQUAL include_folder)
+        set(apart ON)
+      endif()
+    endforeach()
+  endif()
+  if(NOT apart)
+    set(${set} HEADERS PARENT_SCOPE)
+  else()
+    set(${set} hexinit_arrays TYPE HEADERS PARENT_SCOPE)
+  endif()
 endfunction()
 
 # Sets <language> to the one the definition of <target>'s array is compiled

@@ -56,6 +56,7 @@ function(hexinit_add_file_table target)
   _hexinit_check_table_name("${call}" ${real_target} "${arg_NAME}")
   _hexinit_declared_defaults("${call}" "${arg_NAME}")
   _hexinit_check_declared_header("${call}" ${real_target} "${arg_HEADER}")
+  _hexinit_add_declared_header_to_set(${real_target} "${arg_HEADER}")
   _hexinit_check_names_apart_at_end()
   if(NOT DEFINED arg_WHENCE)
     set(arg_WHENCE "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -183,7 +184,8 @@ function(_hexinit_add_file_table_at_folder_end target name whence prefix header 
 
   set(folder "${CMAKE_CURRENT_BINARY_DIR}/hexinit_file_table/${target}/${name}")
   # The header goes beside those of the target's declared arrays.
-  set(include_folder "${CMAKE_CURRENT_BINARY_DIR}/hexinit_declared/${target}/include")
+  _hexinit_declared_folder(${target} declared_folder)
+  set(include_folder "${declared_folder}/include")
   _hexinit_write_table_header(${target} "${include_folder}/${header}" ${name} ${nul})
 
   # Named apart from the library of a declared array that has the NAME.
@@ -241,7 +243,7 @@ function(_hexinit_add_file_table_at_folder_end target name whence prefix header 
   endif()
   _hexinit_write_table_source(${definition} ${table_language} "${folder}" ${name} "${header}"
     "${inputs}" "${paths}" "${symbols}")
-  _hexinit_give_definition(${target} ${definition} "${include_folder}" "${header}")
+  _hexinit_give_definition(${target} ${definition} "${include_folder}")
 endfunction()
 
 # Writes <path>, the header that declares the table <name> of <target>.

@@ -4,9 +4,10 @@
 #
 # Every install holds the licence, and the manual page, gzipped where man(1)
 # reads it; on Windows, which has no man(1), the manual rendered as HTML,
-# beside the licence and the README. The .deb holds the licence as Debian's machine-readable copyright
-# file instead, with a Debian changelog made from CHANGELOG.md and, for a
-# fully static program, the lintian override that says why it is static.
+# beside the licence and the README. The .deb holds the licence as Debian's
+# machine-readable copyright file instead, with a Debian changelog made from
+# CHANGELOG.md and, for a fully static program, the lintian override that
+# says why it is static.
 set(hexinit_documents ${CMAKE_CURRENT_BINARY_DIR}/documents)
 set(hexinit_debian_sources ${PROJECT_SOURCE_DIR}/packaging/debian)
 file(MAKE_DIRECTORY ${hexinit_documents})

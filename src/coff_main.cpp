@@ -72,8 +72,8 @@ std::string parse_arguments(const std::vector<std::string>& arguments, request& 
     bool machine_given = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
-        const bool takes_value = option == "--machine" || option == "--name" || option == "--section" ||
-                                 option == "--alignment";
+        const bool takes_value =
+            option == "--machine" || option == "--name" || option == "--section" || option == "--alignment";
         if (takes_value && i + 1 == arguments.size())
             return option + " needs a value";
         if (option == "--machine") {
@@ -163,7 +163,8 @@ int write_object(const request& wanted)
 
     const bool finished = read_error == 0 && sink.good() ? output->commit() : output->abandon();
     if (read_error != 0)
-        return fail(wanted.input, read_error == input_changed ? "changed while it was read" : std::strerror(read_error));
+        return fail(wanted.input,
+                    read_error == input_changed ? "changed while it was read" : std::strerror(read_error));
     if (!sink.good())
         return fail(wanted.output, std::strerror(sink.error()));
     if (!finished)
@@ -171,7 +172,7 @@ int write_object(const request& wanted)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t* argv[])

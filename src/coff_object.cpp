@@ -157,7 +157,7 @@ std::string export_directives(const std::string& name)
     return " -export:" + name + ",data -export:" + name + "_size,data";
 }
 
-} // namespace
+}  // namespace
 
 std::optional<coff_machine> coff_machine_named(const std::string& name)
 {
@@ -196,8 +196,7 @@ std::optional<coff_object> coff_object_around(const coff_array& array, std::uint
     const section data{array.section.empty() ? ".rdata$" + array.name : array.section,
                        static_cast<std::uint32_t>(data_size), static_cast<std::uint32_t>(head_size),
                        initialized_data | readable | comdat | alignment_flag(array.alignment)};
-    const section size_section{".rdata$" + array.name + "_size", size_width,
-                               static_cast<std::uint32_t>(headers_size),
+    const section size_section{".rdata$" + array.name + "_size", size_width, static_cast<std::uint32_t>(headers_size),
                                initialized_data | readable | comdat | alignment_flag(size_width)};
     const section directive_section{".drectve", static_cast<std::uint32_t>(directives.size()),
                                     static_cast<std::uint32_t>(headers_size + size_width),

@@ -25,11 +25,11 @@ constexpr std::uint32_t largest_coff_alignment = 8192;
 
 struct coff_array {
     coff_machine machine = coff_machine::x64;
-    std::string name;                 // the C name; x86 spells its symbols with a leading _
-    std::string section;              // the array's section; empty: .rdata$NAME
-    std::uint32_t alignment = 1;      // a power of two, at most largest_coff_alignment
-    bool nul_terminated = false;      // a 0 after the bytes, which the size does not count
-    bool exported = false;            // a DLL's: exported by the linker directives in .drectve
+    std::string name;             // the C name; x86 spells its symbols with a leading _
+    std::string section;          // the array's section; empty: .rdata$NAME
+    std::uint32_t alignment = 1;  // a power of two, at most largest_coff_alignment
+    bool nul_terminated = false;  // a 0 after the bytes, which the size does not count
+    bool exported = false;        // a DLL's: exported by the linker directives in .drectve
 };
 
 struct coff_object {

@@ -1,27 +1,16 @@
 #include "hex_initializer.h"
 
+#include "list_text_format.h"
+
 #include <cstring>
 #include <memory>
 #include <string_view>
 
 namespace {
 
-// The text that closes the list: the last line's end, the brace and a line end.
-std::string_view closing_text(line_end end)
-{
-    return end == line_end::crlf ? "\r\n}\r\n" : "\n}\n";
-}
-
-// Room for the text of an input block: at most 9 characters per element
-// (", \r\n\t0xHH"), plus the opening brace and the closing text.
-constexpr std::size_t text_block_for(std::size_t input_block)
-{
-    return 1 + 9 * input_block + 5;
-}
-
 // Writes the elements for `count` bytes, the first at element index `index`.
-char* format_elements(const unsigned char* bytes, std::size_t count, std::uint64_t index,
-                      line_encoder encode, line_end end, char* text)
+char* format_elements(const unsigned char* bytes, std::size_t count, std::uint64_t index, line_encoder encode,
+                      line_end end, char* text)
 {
     // The first line, and a line that an earlier block left unfinished, go
     // one element at a time; whole lines go to the encoder.
@@ -42,7 +31,7 @@ void pass_on_text(text_sink& sink, const char* text, const char* end)
         sink.put(text, static_cast<std::size_t>(end - text));
 }
 
-} // namespace
+}  // namespace
 
 std::size_t input_block_for(std::uint64_t size)
 {
@@ -56,9 +45,9 @@ std::uint64_t write_hex_initializer(byte_source& source, text_sink& sink, line_e
 {
     // Both blocks are filled before they are read, so they are left uninitialised.
     const std::unique_ptr<char[]> bytes(new char[input_block]);
-    const std::unique_ptr<char[]> text(new char[text_block_for(input_block)]);
+    const std::unique_ptr<char[]> text(new char[most_text_for(input_block)]);
     char* text_end = text.get();
-    *text_end++ = '{';
+    *text_end++ = list_opening;
 
     std::uint64_t index = 0;
     while (sink.good()) {
@@ -72,8 +61,8 @@ std::uint64_t write_hex_initializer(byte_source& source, text_sink& sink, line_e
             if (size == 0)
                 break;
         }
-        text_end = format_elements(reinterpret_cast<const unsigned char*>(bytes.get()), size, index, encode, end,
-                                   text_end);
+        text_end =
+            format_elements(reinterpret_cast<const unsigned char*>(bytes.get()), size, index, encode, end, text_end);
         index += size;
         pass_on_text(sink, text.get(), text_end);
         text_end = text.get();

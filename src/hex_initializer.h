@@ -2,6 +2,7 @@
 #define HEXINIT_HEX_INITIALIZER_H
 
 #include "line_encoders.h"
+#include "list_text_format.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,12 +47,12 @@ public:
 
 // Reads `source` to its end and writes its bytes to `sink` as a brace-enclosed
 // list of hexadecimal byte literals, twelve to a line, through `encode`,
-// with lines that end as `end` says:
+// with lines that end as `end` says (the text is list_text_format.h's):
 //
-//   {
-//   \t0x00, 0x01, ..., 0x0b, 
-//   \t0x0c, 0x0d
-//   }
+//   "{\n"
+//   "\t0x00, 0x01, ..., 0x0b, \n"
+//   "\t0x0c, 0x0d\n"
+//   "}\n"
 //
 // Bytes are taken in blocks of at most `input_block` bytes (at least one
 // line, at most largest_input_block). Before each wait for the source, the

@@ -3,8 +3,6 @@
 #include "line_encoders_x86.h"
 #include "plain_line_encoder.h"
 
-#include <cstring>
-
 namespace {
 
 // Every encoder, fastest first, with the test whether this processor can run
@@ -23,16 +21,7 @@ constexpr encoder_entry all_encoders[] = {
     {{"plain", encode_lines_plain}, [] { return true; }},
 };
 
-} // namespace
-
-char* put_element(char* text, unsigned char byte, std::uint64_t index, line_end end)
-{
-    // The first element has no separator before its line break.
-    const std::string_view before = index % bytes_per_line != 0 ? ", " : line_opening(end).substr(index == 0 ? 2 : 0);
-    std::memcpy(text, before.data(), before.size());
-    std::memcpy(text + before.size(), element_texts[byte].data(), 4);
-    return text + before.size() + 4;
-}
+}  // namespace
 
 const std::vector<named_line_encoder>& supported_line_encoders()
 {

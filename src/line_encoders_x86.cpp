@@ -2,6 +2,7 @@
 
 #ifdef HEXINIT_HAVE_X86_SIMD
 
+#include "list_text_format.h"
 #include "plain_line_encoder.h"
 
 #include <array>
@@ -150,10 +151,10 @@ __attribute__((target("avx2"))) inline void encode_line_avx2(const unsigned char
     const __m256i low = _mm256_shuffle_epi8(digits, _mm256_and_si256(value, nibble));
     const line_layout<32>& layout = wide_layout<end>;
     for (int piece = 0; piece < 3; ++piece) {
-        const __m256i chars = _mm256_or_si256(
-            load(layout.punctuation[piece]),
-            _mm256_or_si256(_mm256_shuffle_epi8(high, load(layout.from_first[piece])),
-                            _mm256_shuffle_epi8(low, load(layout.from_second[piece]))));
+        const __m256i chars =
+            _mm256_or_si256(load(layout.punctuation[piece]),
+                            _mm256_or_si256(_mm256_shuffle_epi8(high, load(layout.from_first[piece])),
+                                            _mm256_shuffle_epi8(low, load(layout.from_second[piece]))));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(text + 32 * piece), chars);
     }
 }
@@ -178,7 +179,7 @@ __attribute__((target("avx2"))) char* avx2_lines(const unsigned char* bytes, std
     return plain_lines<end>(bytes, lines, text);
 }
 
-} // namespace
+}  // namespace
 
 char* encode_lines_ssse3(const unsigned char* bytes, std::size_t lines, line_end end, char* text)
 {

@@ -24,7 +24,7 @@ int fail(const char* file, const char* reason)
 
 int fail(const char* file, int error)
 {
-    return fail(file, std::strerror(error));
+    return fail(file, error_text(error).c_str());
 }
 
 bool is_help_option(const char* argument)
@@ -49,6 +49,17 @@ int print_usage(const std::string& program_name, int status)
     if (!written || std::fflush(stdout) != 0 || std::ferror(stdout))
         return fail("standard output", errno);
     return status;
+}
+
+// Whether a regular input was written, grown or cut while it was read: the
+// text would then hold bytes that the file no longer does, or not all that
+// it now holds. Pipes and devices are read as they come.
+bool changed_while_read(int input, const file_facts& opened)
+{
+    if (opened.kind != file_kind::regular)
+        return false;
+    const std::optional<file_facts> now = describe_file(input);
+    return !now || now->size != opened.size || now->modified != opened.modified;
 }
 
 // The first failure of the output is the one reported: a failed write, or
@@ -98,15 +109,17 @@ int convert(const char* input_path, const char* output_path)
     int status = 0;
     if (source.error() != 0)
         status = fail(input_name, source.error());
+    else if (changed_while_read(input, *input_file))
+        status = fail(input_name, "file changed while it was read");
     if (input_path != nullptr)
         close_file(input);
-    // The output is replaced last of all.
-    if (const int output_failure = output_error(sink, *output, source.error() == 0); output_failure != 0)
+    // The output is replaced last of all, and only by the text of a whole input.
+    if (const int output_failure = output_error(sink, *output, status == 0); output_failure != 0)
         status = fail(output_name, output_failure);
     return status;
 }
 
-} // namespace
+}  // namespace
 
 // On Windows the entry that takes the arguments in UTF-16; MinGW starts it
 // when linked with -municode.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -29,7 +30,8 @@ std::string folder_of(const std::string& file)
 std::string name_beside(const std::string& file, int attempt)
 {
     const auto time = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    unsigned long long value = process_number() * 0x9e3779b97f4a7c15ULL + time + static_cast<unsigned long long>(attempt);
+    unsigned long long value =
+        process_number() * 0x9e3779b97f4a7c15ULL + time + static_cast<unsigned long long>(attempt);
     value ^= value >> 31;
     std::string name = folder_of(file) + ".hexinit.";
     for (int i = 0; i < 6; ++i, value /= 36)
@@ -80,10 +82,74 @@ bool link_file(int fd, const std::string& name, bool over_a_file)
             return true;
         const int error = errno;
         remove_file(beside);
+        disarm_stop_cleanup();
         errno = error;
         return false;
     }
     return false;
+}
+
+// Writes all of the file open as `from`, from its start, into `to`.
+bool copy_all(int from, int to)
+{
+    if (!rewind_file(from))
+        return false;
+    std::vector<char> buffer(std::size_t{1} << 20);
+    for (long got; (got = read_some(from, buffer.data(), buffer.size())) != 0;) {
+        if (got < 0)
+            return false;
+        for (long put, done = 0; done < got; done += put) {
+            put = write_some(to, buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put <= 0) {
+                errno = put == 0 ? EIO : errno;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Where the system refuses to put a new file in the place of an output that
+// may still be written (EPERM for another user's file in a sticky folder,
+// as /tmp is; EBUSY for a file mounted over, as a container's volume may
+// be; EACCES on Windows for a file that may be written but not deleted),
+// the whole text in `text` is written into the output in place, as where no
+// file can be made beside it; a failure part-way empties it. False, with
+// errno, where the output cannot be written either (the refusal's errno
+// then), or the writing fails.
+bool written_in_place_when_refused(int text, const std::string& output)
+{
+    const int refusal = errno;
+    if (refusal != EPERM && refusal != EBUSY && refusal != EACCES)
+        return false;
+    const int fd = open_existing_output(output.c_str());
+    if (fd < 0) {
+        errno = refusal;
+        return false;
+    }
+    empty_if_stopped(fd);
+    const bool written = truncate_to_nothing(fd) && copy_all(text, fd);
+    const int error = errno;
+    if (!written)
+        truncate_to_nothing(fd);
+    const bool closed = close_file(fd);
+    if (!written)
+        errno = error;
+    return written && closed;
+}
+
+// The same for a named new file, opened again to be read.
+bool written_in_place_when_refused(const std::string& text, const std::string& output)
+{
+    const int refusal = errno;
+    const int fd = open_input_file(text.c_str());
+    errno = refusal;
+    const bool written = fd >= 0 && written_in_place_when_refused(fd, output);
+    const int error = errno;
+    if (fd >= 0)
+        close_file(fd);
+    errno = error;
+    return written;
 }
 
 // Devices, pipes and the like have nothing to empty, nor has a new file.
@@ -95,19 +161,19 @@ bool truncate_output_file(int fd, const file_facts& output)
     return output.kind != file_kind::regular || output.size == 0 || truncate_to_nothing(fd);
 }
 
-// Standard output or standard error under another name, as /dev/stdout is:
-// written as the caller opened it.
-bool is_standard_stream(const file_facts& file)
+// The descriptor of standard output or standard error where `file` is that
+// stream under another name, as /dev/stdout is, or -1.
+int standard_stream_named(const file_facts& file)
 {
     for (const int fd : {1, 2}) {
         const std::optional<file_facts> stream = describe_file(fd);
         if (stream && same_file(*stream, file))
-            return true;
+            return fd;
     }
-    return false;
+    return -1;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<output_file> open_output(const char* path, const file_facts& input, int& error)
 {
@@ -129,10 +195,23 @@ std::optional<output_file> open_output(const char* path, const file_facts& input
         output.largest_write_ = prepare_output(existing, *facts);
         return output;
     }
+    // So is a standard stream named as a file (`hexinit in /dev/stdout` in a
+    // group of commands whose output goes to one file): through a copy of its
+    // descriptor, which shares its offset, so that the text follows what the
+    // commands before wrote, and nothing is emptied.
+    if (const int stream = existing >= 0 ? standard_stream_named(*facts) : -1; stream >= 0) {
+        close_file(existing);
+        output.fd_ = duplicate_descriptor(stream);
+        if (output.fd_ < 0) {
+            error = errno;
+            return std::nullopt;
+        }
+        output.largest_write_ = prepare_output(output.fd_, *facts);
+        return output;
+    }
     // An empty name names no file to replace, and a file that another
     // program holds so cannot be replaced.
-    const bool replaceable =
-        existing < 0 ? *path != '\0' : facts->kind == file_kind::regular && !is_standard_stream(*facts);
+    const bool replaceable = existing < 0 ? *path != '\0' : facts->kind == file_kind::regular;
     output.name_ = replaceable ? followed_links(path) : path;
     const file_facts* replaced = existing >= 0 ? &*facts : nullptr;
     if (replaceable && (replaced == nullptr || others_let_it_be_replaced(output.name_))) {
@@ -156,7 +235,9 @@ std::optional<output_file> open_output(const char* path, const file_facts& input
     // the output itself cannot be made either, and then its own error tells.
     output.way_ = output_way::in_place;
     output.fd_ = existing >= 0 ? existing : create_output_file(path);
-    const std::optional<file_facts> written = existing >= 0 ? facts : output.fd_ >= 0 ? describe_file(output.fd_) : std::nullopt;
+    const std::optional<file_facts> written = existing >= 0     ? facts
+                                              : output.fd_ >= 0 ? describe_file(output.fd_)
+                                                                : std::nullopt;
     if (!written || !truncate_output_file(output.fd_, *written)) {
         error = errno;
         return std::nullopt;
@@ -184,21 +265,27 @@ bool output_file::finish(bool whole)
     switch (way_) {
     case output_way::unnamed_file: {
         const bool closed = close_file(fd_);
-        const bool linked = closed && whole && link_file(link_from_, name_, replaces_a_file_);
+        const bool linked = closed && whole &&
+                            (link_file(link_from_, name_, replaces_a_file_) ||
+                             (replaces_a_file_ && written_in_place_when_refused(link_from_, name_)));
         const int error = errno;
         close_file(link_from_);
         errno = error;
         finished = whole ? linked : closed;
         break;
     }
-    case output_way::named_file:
-        finished = close_file(fd_) && (!whole || replace_file(temporary_, name_, replaces_a_file_));
-        if (!whole || !finished) {
+    case output_way::named_file: {
+        const bool closed = close_named_file(fd_, whole);
+        const bool replaced = closed && whole && replace_file(temporary_, name_, replaces_a_file_);
+        finished = whole ? replaced || (closed && replaces_a_file_ && written_in_place_when_refused(temporary_, name_))
+                         : closed;
+        if (!replaced) {
             const int error = errno;
             remove_file(temporary_);
             errno = error;
         }
         break;
+    }
     case output_way::in_place:
         if (!whole && empty_after_failure_)
             truncate_to_nothing(fd_);

@@ -7,8 +7,9 @@
 // A named regular file, or one not made yet, is written as a new file, which
 // takes the output's place only once the text is whole: no reader ever finds
 // part of a list there, and a failure leaves the old output as it was. Any
-// other output (a FIFO, a device, standard output under any name), and one
-// beside which no file can be made, is written in place.
+// other output (a FIFO, a device), and one beside which no file can be made,
+// is written in place; standard output and standard error, under any name,
+// as the caller opened them.
 
 #include "system_files.h"
 
@@ -47,10 +48,10 @@ private:
 
     output_way way_ = output_way::in_place;
     int fd_ = -1;
-    int link_from_ = -1;           // a second descriptor of a new file without a name
-    std::string name_;             // the output, its symbolic links followed
-    std::string temporary_;        // the name of a named new file
-    bool replaces_a_file_ = false; // the output existed when the new file was made
+    int link_from_ = -1;            // a second descriptor of a new file without a name
+    std::string name_;              // the output, its symbolic links followed
+    std::string temporary_;         // the name of a named new file
+    bool replaces_a_file_ = false;  // the output existed when the new file was made
     bool empty_after_failure_ = false;
     std::size_t largest_write_ = 0;
 };

@@ -1,32 +1,16 @@
 #ifndef HEXINIT_PLAIN_LINE_ENCODER_H
 #define HEXINIT_PLAIN_LINE_ENCODER_H
 
-// The text of each byte's element, and the plain line encoder, which every
-// processor runs and the x86 kernels finish each call with. Each encoder is
-// a template for each line end.
+// The plain line encoder, which every processor runs and the x86 kernels
+// finish each call with. Each encoder is a template for each line end.
 
 #include "line_encoders.h"
+#include "list_text_format.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-inline constexpr char hex_digits[] = "0123456789abcdef";
-
-// Each byte value's element "0xHH" and the separator ", " after it: what
-// put_element copies, and the punctuation of the x86 kernels' layouts.
-using element_text = std::array<char, 6>;
-
-constexpr std::array<element_text, 256> make_element_texts()
-{
-    std::array<element_text, 256> texts{};
-    for (std::size_t value = 0; value < 256; ++value)
-        texts[value] = {'0', 'x', hex_digits[value >> 4], hex_digits[value & 15], ',', ' '};
-    return texts;
-}
-
-inline constexpr std::array<element_text, 256> element_texts = make_element_texts();
 
 // The opening of a line, padded to eight characters for one eight-byte copy.
 constexpr std::array<char, 8> padded_opening(line_end end)

@@ -5,7 +5,8 @@
 // a build tool's run or of a terminal's session) while it writes a named
 // output: the new file it made is removed, or the output it writes in place
 // is emptied, and the program then ends as it would have without this.
-// Armed for one thing at a time, and disarmed once that is done with.
+// Armed for one file to remove and one to empty at most, and disarmed once
+// they are done with.
 
 #include <string>
 

@@ -38,7 +38,9 @@ bool ends_the_program(int signal_number)
 
 // Each signal that would end the program gets the handler, unless the
 // program was started with it ignored, or something else handles it (as the
-// sanitizers' runtime does the faults): that is left as it was.
+// sanitizers' runtime does the faults): that is left as it was. What a
+// signal does is read before the handler is installed, never put back after:
+// a SIGHUP between the two would end a run started under nohup.
 void handle_stop_signals()
 {
     static bool installed = false;
@@ -48,14 +50,14 @@ void handle_stop_signals()
     struct sigaction cleaning {};
     cleaning.sa_handler = clean_up_and_stop;
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-        struct sigaction previous {};
-        if (ends_the_program(signal_number) && sigaction(signal_number, &cleaning, &previous) == 0 &&
-            previous.sa_handler != SIG_DFL)
-            sigaction(signal_number, &previous, nullptr);
+        struct sigaction current {};
+        if (ends_the_program(signal_number) && sigaction(signal_number, nullptr, &current) == 0 &&
+            current.sa_handler == SIG_DFL)
+            sigaction(signal_number, &cleaning, nullptr);
     }
 }
 
-} // namespace
+}  // namespace
 
 bool remove_if_stopped(const std::string& path)
 {

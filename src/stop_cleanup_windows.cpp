@@ -37,7 +37,7 @@ void handle_stop_events()
         installed = SetConsoleCtrlHandler(clean_up_and_stop, TRUE) != 0;
 }
 
-} // namespace
+}  // namespace
 
 bool remove_if_stopped(const std::string& path)
 {

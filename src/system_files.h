@@ -22,6 +22,11 @@ constexpr bool lines_end_with_crlf = true;
 constexpr bool lines_end_with_crlf = false;
 #endif
 
+// The reason for a failure in words: the C library's for an errno value,
+// and on Windows the system's own for a system error that has no errno (an
+// invalid file name, for one).
+std::string error_text(int error);
+
 // Opens a file for reading raw bytes.
 int open_input_file(const char* path);
 
@@ -36,6 +41,10 @@ int create_output_file(const char* path);
 // as descriptors; -1 with EBADF when the stream is closed.
 int standard_input();
 int standard_output();
+
+// Another descriptor (in binary mode) for the open file `fd`: the two share
+// its offset.
+int duplicate_descriptor(int fd);
 
 enum class file_kind { regular, directory, pipe, character_device, other };
 
@@ -65,6 +74,9 @@ struct file_facts {
     // Windows): a file that replaces this one is given them.
     unsigned permissions = 0;
     std::optional<file_owner> owner;
+    // When a regular file's data last changed, in the system's own units
+    // (only ever compared for equality): 0 for other kinds.
+    std::uint64_t modified = 0;
 };
 
 std::optional<file_facts> describe_file(int fd);
@@ -89,6 +101,9 @@ long bytes_ready(int fd);
 
 bool close_file(int fd);
 
+// Moves the file offset of `fd` back to the start of the file.
+bool rewind_file(int fd);
+
 // What replacing a named output takes (see output_file.h).
 
 // The file that `path` leads to once its symbolic links are followed, named
@@ -105,11 +120,18 @@ bool others_let_it_be_replaced(const std::string& file);
 
 // Makes a file without a name in `folder`, where the system can (Linux's
 // O_TMPFILE, with /proc to name it by): its descriptor, and in
-// `second_descriptor` another that stays open to give it a name by.
+// `second_descriptor` another that stays open to give it a name by, or to
+// read it back by. Both read as well as write.
 int make_unnamed_file(const std::string& folder, const file_facts* replaced, int& second_descriptor);
 
-// Makes the new file `name`, failing with EEXIST where one is there.
+// Makes the new file `name`, failing with EEXIST where one is there. On
+// Windows it is marked to be deleted once closed, so that a process ended in
+// any way, killed too, leaves nothing of it.
 int make_named_file(const std::string& name, const file_facts* replaced);
+
+// Closes a file that make_named_file made, keeping it where `keep` (its mark
+// cleared first), else leaving it to be removed.
+bool close_named_file(int fd, bool keep);
 
 // Gives the file open as `fd`, which has no name, the name `name`: EEXIST
 // where a file has it.

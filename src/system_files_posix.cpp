@@ -3,11 +3,17 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+std::string error_text(int error)
+{
+    return std::strerror(error);
+}
 
 int open_input_file(const char* path)
 {
@@ -41,6 +47,11 @@ int standard_output()
     return descriptor_if_open(STDOUT_FILENO);
 }
 
+int duplicate_descriptor(int fd)
+{
+    return fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+
 static file_kind kind_of(mode_t mode)
 {
     if (S_ISREG(mode))
@@ -64,6 +75,9 @@ std::optional<file_facts> describe_file(int fd)
         file_identity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino), true};
     facts.permissions = status.st_mode & 07777;
     facts.owner = file_owner{status.st_uid, status.st_gid};
+    if (facts.kind == file_kind::regular)
+        facts.modified = static_cast<std::uint64_t>(status.st_mtim.tv_sec) * 1000000000u +
+                         static_cast<std::uint64_t>(status.st_mtim.tv_nsec);
     return facts;
 }
 
@@ -117,6 +131,11 @@ bool close_file(int fd)
     return close(fd) == 0 || errno == EINTR;
 }
 
+bool rewind_file(int fd)
+{
+    return lseek(fd, 0, SEEK_SET) == 0;
+}
+
 static std::string folder_of(const std::string& file)
 {
     return file.substr(0, file.find_last_of('/') + 1);
@@ -131,7 +150,8 @@ std::string followed_links(const char* path)
         if (size <= 0 || static_cast<std::size_t>(size) == sizeof target)
             break;
         // A relative link leads on from the link's own folder.
-        file = (target[0] == '/' ? std::string() : folder_of(file)) + std::string(target, static_cast<std::size_t>(size));
+        file =
+            (target[0] == '/' ? std::string() : folder_of(file)) + std::string(target, static_cast<std::size_t>(size));
     }
     return file;
 }
@@ -169,7 +189,7 @@ int make_unnamed_file(const std::string& folder, const file_facts* replaced, int
 #ifdef O_TMPFILE
     if (access("/proc/self/fd", X_OK) != 0)
         return -1;
-    const int fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     second_descriptor = fd >= 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
     if (fd >= 0 && second_descriptor < 0) {
         close(fd);
@@ -188,7 +208,13 @@ int make_unnamed_file(const std::string& folder, const file_facts* replaced, int
 int make_named_file(const std::string& name, const file_facts* replaced)
 {
     const mode_t permissions = replaced != nullptr ? static_cast<mode_t>(replaced->permissions) : 0666;
-    return with_attributes_of(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions & 0777), replaced);
+    return with_attributes_of(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions & 0777),
+                              replaced);
+}
+
+bool close_named_file(int fd, bool)
+{
+    return close_file(fd);
 }
 
 bool link_unnamed_file(int fd, const std::string& name)

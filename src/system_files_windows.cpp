@@ -6,36 +6,20 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
 
-// The descriptor that the C runtime opened, or -1 with errno. Windows refuses
-// to open a directory as a file with EACCES, as for a file one may not open;
-// Linux's EISDIR says why.
-static int opened(int error, int fd, const std::wstring& name)
-{
-    if (error == EACCES) {
-        const DWORD attributes = GetFileAttributesW(name.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-            error = EISDIR;
-    }
-    errno = error;
-    return error == 0 ? fd : -1;
-}
+// System errors that have no errno of their own are kept as errno values
+// from here on, so that the message can give the system's own words.
+constexpr int system_error_base = 1 << 16;
 
-int open_input_file(const char* path)
-{
-    const std::wstring name = widened(path);
-    int fd = -1;
-    // Other processes keep read and write access while the file is open.
-    const int error = _wsopen_s(&fd, name.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO, 0);
-    return opened(error, fd, name);
-}
-
-// errno for the system's errors in opening and replacing files.
+// errno for the system's errors in opening, reading, writing and replacing
+// files. A reader that has gone away is a broken pipe, as on Linux.
 static int errno_for(DWORD error)
 {
     switch (error) {
@@ -54,9 +38,64 @@ static int errno_for(DWORD error)
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return ENOSPC;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
+        return EPIPE;
+    case ERROR_BUSY:
+        return EBUSY;
     default:
-        return EINVAL;
+        return system_error_base + static_cast<int>(error);
     }
+}
+
+// The C runtime's calls give EINVAL for a system error they know no errno
+// for, and keep the system's in _doserrno, which is cleared before each.
+static int runtime_error(int error)
+{
+    return error == EINVAL && _doserrno != 0 ? errno_for(static_cast<DWORD>(_doserrno)) : error;
+}
+
+std::string error_text(int error)
+{
+    if (error < system_error_base)
+        return std::strerror(error);
+    wchar_t* text = nullptr;
+    const DWORD size = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(error - system_error_base), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::u16string words(text, text + size);
+    LocalFree(text);
+    // The system's sentences end in a full stop and a line end; the program's reasons do not.
+    while (!words.empty() &&
+           (words.back() == u'\r' || words.back() == u'\n' || words.back() == u' ' || words.back() == u'.'))
+        words.pop_back();
+    return words.empty() ? "system error " + std::to_string(error - system_error_base) : wtf8_from_utf16(words);
+}
+
+// The descriptor that the C runtime opened, or -1 with errno. Windows refuses
+// to open a directory as a file with EACCES, as for a file one may not open;
+// Linux's EISDIR says why.
+static int opened(int error, int fd, const std::wstring& name)
+{
+    error = runtime_error(error);
+    if (error == EACCES) {
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            error = EISDIR;
+    }
+    errno = error;
+    return error == 0 ? fd : -1;
+}
+
+int open_input_file(const char* path)
+{
+    const std::wstring name = widened(path);
+    int fd = -1;
+    _doserrno = 0;
+    // Other processes keep read and write access while the file is open.
+    const int error = _wsopen_s(&fd, name.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO, 0);
+    return opened(error, fd, name);
 }
 
 // A descriptor of the C runtime's for a handle that CreateFileW opened.
@@ -75,8 +114,9 @@ static int descriptor_for(HANDLE handle, const std::wstring& name)
 int open_existing_output(const char* path)
 {
     const std::wstring name = widened(path);
-    return descriptor_for(CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+    return descriptor_for(CreateFileW(name.c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr),
                           name);
 }
 
@@ -84,6 +124,7 @@ int create_output_file(const char* path)
 {
     const std::wstring name = widened(path);
     int fd = -1;
+    _doserrno = 0;
     const int error = _wsopen_s(&fd, name.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _SH_DENYNO, _S_IREAD | _S_IWRITE);
     return opened(error, fd, name);
 }
@@ -117,6 +158,14 @@ int standard_input()
 int standard_output()
 {
     return standard_stream(1);
+}
+
+int duplicate_descriptor(int fd)
+{
+    const int copy = _dup(fd);
+    if (copy >= 0)
+        _setmode(copy, _O_BINARY);
+    return copy;
 }
 
 // Which file the handle is open on. Wine cannot read the volume of a handle
@@ -165,6 +214,9 @@ std::optional<file_facts> describe_file(int fd)
         return std::nullopt;
     facts.size = static_cast<std::uint64_t>(size);
     facts.identity = identity_of(handle);
+    FILE_BASIC_INFO basic;
+    if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
+        facts.modified = static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart);
     return facts;
 }
 
@@ -175,12 +227,25 @@ std::size_t prepare_output(int, const file_facts&)
 
 long read_some(int fd, char* buffer, std::size_t size)
 {
-    return _read(fd, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+    _doserrno = 0;
+    const int got = _read(fd, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+    if (got < 0)
+        errno = runtime_error(errno);
+    return got;
 }
 
+// Through the system's own call: the C runtime takes a write that the
+// system cut short (as when a pipe's reader goes away) for a failure with
+// no reason, and the next one would tell the reason.
 long write_some(int fd, const char* buffer, std::size_t size)
 {
-    return _write(fd, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    DWORD written = 0;
+    if (handle != INVALID_HANDLE_VALUE &&
+        WriteFile(handle, buffer, static_cast<DWORD>(size < INT_MAX ? size : INT_MAX), &written, nullptr))
+        return static_cast<long>(written);
+    errno = handle == INVALID_HANDLE_VALUE ? EBADF : errno_for(GetLastError());
+    return -1;
 }
 
 long bytes_ready(int fd)
@@ -207,6 +272,11 @@ bool close_file(int fd)
     return _close(fd) == 0;
 }
 
+bool rewind_file(int fd)
+{
+    return _lseeki64(fd, 0, SEEK_SET) == 0;
+}
+
 // The system names the file that a path leads to, its links followed, as an
 // extended path (\\?\C:\...). A path that leads to no file yet is taken as given.
 std::string followed_links(const char* path)
@@ -229,8 +299,9 @@ std::string followed_links(const char* path)
 
 bool others_let_it_be_replaced(const std::string& file)
 {
-    const HANDLE handle = CreateFileW(widened(file).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileW(widened(file).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return GetLastError() != ERROR_SHARING_VIOLATION;
     CloseHandle(handle);
@@ -244,14 +315,39 @@ int make_unnamed_file(const std::string&, const file_facts*, int&)
     return -1;
 }
 
+// Whether the file open as `handle` is to be deleted once closed.
+static bool mark_for_deletion(HANDLE handle, bool deleted)
+{
+    FILE_DISPOSITION_INFO disposition{deleted};
+    if (SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition))
+        return true;
+    errno = errno_for(GetLastError());
+    return false;
+}
+
 // Shared for deletion, so that the file can be removed by name while it is
-// open, as when the program is stopped.
+// open, as when the program is stopped, and marked to be deleted when it is
+// closed, which the system does for a process that is killed. A file system
+// that refuses the mark leaves the file to the stop's clean-up.
 int make_named_file(const std::string& name, const file_facts*)
 {
     const std::wstring wide = widened(name);
-    return descriptor_for(CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr),
-                          wide);
+    const HANDLE handle =
+        CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE)
+        mark_for_deletion(handle, true);
+    return descriptor_for(handle, wide);
+}
+
+bool close_named_file(int fd, bool keep)
+{
+    const bool kept = !keep || mark_for_deletion(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), false);
+    const int error = errno;
+    const bool closed = close_file(fd);
+    if (!kept)
+        errno = error;
+    return kept && closed;
 }
 
 bool link_unnamed_file(int, const std::string&)

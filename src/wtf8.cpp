@@ -2,8 +2,15 @@
 
 namespace {
 
-bool is_high_surrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool is_low_surrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool is_high_surrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool is_low_surrogate(char32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 void append_code_point(std::string& text, char32_t point)
 {
@@ -63,7 +70,7 @@ char32_t decode_at(const std::string& text, std::size_t at, std::size_t& length)
     return point;
 }
 
-} // namespace
+}  // namespace
 
 std::string wtf8_from_utf16(const std::u16string& units)
 {

@@ -27,9 +27,8 @@ constexpr std::uint8_t no_duplicates = 1;
 // The IMAGE_SCN_ALIGN_* value of each alignment, from the format's table.
 std::uint32_t align_flag(std::uint32_t alignment)
 {
-    const std::uint32_t table[] = {0x00100000, 0x00200000, 0x00300000, 0x00400000, 0x00500000,
-                                   0x00600000, 0x00700000, 0x00800000, 0x00900000, 0x00a00000,
-                                   0x00b00000, 0x00c00000, 0x00d00000, 0x00e00000};
+    const std::uint32_t table[] = {0x00100000, 0x00200000, 0x00300000, 0x00400000, 0x00500000, 0x00600000, 0x00700000,
+                                   0x00800000, 0x00900000, 0x00a00000, 0x00b00000, 0x00c00000, 0x00d00000, 0x00e00000};
     for (std::uint32_t i = 0; i < 14; ++i) {
         if ((std::uint32_t{1} << i) == alignment)
             return table[i];
@@ -80,8 +79,8 @@ std::uint64_t size_value(const std::string& bytes)
 
 // The section of a COMDAT symbol: its section's symbol, with the section
 // definition, must come right before it, and pick no duplicate.
-void expect_comdat_symbol(const coff_read& object, const std::string& symbol_name,
-                          const coff_section_read& section, const std::string& context)
+void expect_comdat_symbol(const coff_read& object, const std::string& symbol_name, const coff_section_read& section,
+                          const std::string& context)
 {
     const coff_symbol_read& symbol = object.symbol(symbol_name);
     ASSERT_GT(symbol.section, 0) << context;
@@ -190,7 +189,8 @@ TEST(coff_object, lays_the_sections_bytes_apart)
             for (const auto& b : object.sections) {
                 if (&a == &b)
                     continue;
-                const bool apart = a.raw_offset + a.raw_size <= b.raw_offset || b.raw_offset + b.raw_size <= a.raw_offset;
+                const bool apart =
+                    a.raw_offset + a.raw_size <= b.raw_offset || b.raw_offset + b.raw_size <= a.raw_offset;
                 EXPECT_TRUE(apart) << a.name << " and " << b.name;
             }
         }
@@ -277,4 +277,4 @@ TEST(coff_object, names_the_machines)
     EXPECT_FALSE(coff_machine_named("amd64"));
 }
 
-} // namespace
+}  // namespace

@@ -45,8 +45,8 @@ TEST_F(coff_writer, writes_the_object_of_a_file)
         bytes += static_cast<char>(i * 7 + i / 256);
     write_file("in.bin", bytes);
     write_file("out.obj", "an older object");
-    const run_result result = run({"--machine", "x86", "--name", "blob", "--section", ".hexinit_placed",
-                                   "--alignment", "256", "--nul-terminated", "--export", "in.bin", "out.obj"});
+    const run_result result = run({"--machine", "x86", "--name", "blob", "--section", ".hexinit_placed", "--alignment",
+                                   "256", "--nul-terminated", "--export", "in.bin", "out.obj"});
     ASSERT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.errors, "");
     const coff_read object = read_coff(read_file("out.obj"));
@@ -70,26 +70,36 @@ TEST_F(coff_writer, reports_each_mistake_and_failure)
         std::string message;
     } cases[] = {
         {{"--name", "a", "in.bin", "out.obj"}, 1, "hexinit_coff: --machine and --name are needed\n"},
-        {{"--machine", "mips", "--name", "a", "in.bin", "out.obj"}, 1,
+        {{"--machine", "mips", "--name", "a", "in.bin", "out.obj"},
+         1,
          "hexinit_coff: --machine is x64, x86 or arm64, not \"mips\"\n"},
-        {{"--machine", "x64", "--name", "2a", "in.bin", "out.obj"}, 1,
+        {{"--machine", "x64", "--name", "2a", "in.bin", "out.obj"},
+         1,
          "hexinit_coff: --name \"2a\" is not a C identifier\n"},
-        {{"--machine", "x64", "--name", "a", "--alignment", "16384", "in.bin", "out.obj"}, 1,
+        {{"--machine", "x64", "--name", "a", "--alignment", "16384", "in.bin", "out.obj"},
+         1,
          "hexinit_coff: --alignment \"16384\" is not a power of two from 1 to 8192\n"},
-        {{"--machine", "x64", "--name", "a", "--alignment", "3", "in.bin", "out.obj"}, 1,
+        {{"--machine", "x64", "--name", "a", "--alignment", "3", "in.bin", "out.obj"},
+         1,
          "hexinit_coff: --alignment \"3\" is not a power of two from 1 to 8192\n"},
-        {{"--machine", "x64", "--name", "a", "--align", "4", "in.bin", "out.obj"}, 1,
+        {{"--machine", "x64", "--name", "a", "--align", "4", "in.bin", "out.obj"},
+         1,
          "hexinit_coff: unknown option \"--align\"\n"},
-        {{"--machine", "x64", "--name", "a", "in.bin"}, 1,
+        {{"--machine", "x64", "--name", "a", "in.bin"},
+         1,
          "hexinit_coff: an input file and an output file are needed\n"},
         {{"--machine", "x64", "--name", "a", "--section"}, 1, "hexinit_coff: --section needs a value\n"},
-        {{"--machine", "x64", "--name", "a", "missing.bin", "out.obj"}, 2,
+        {{"--machine", "x64", "--name", "a", "missing.bin", "out.obj"},
+         2,
          "hexinit_coff: missing.bin: No such file or directory\n"},
-        {{"--machine", "x64", "--name", "a", "folder", "out.obj"}, 2,
+        {{"--machine", "x64", "--name", "a", "folder", "out.obj"},
+         2,
          "hexinit_coff: folder: not a regular file, whose size is known before it is read\n"},
-        {{"--machine", "x64", "--name", "a", "in.bin", "./in.bin"}, 2,
+        {{"--machine", "x64", "--name", "a", "in.bin", "./in.bin"},
+         2,
          "hexinit_coff: ./in.bin: input and output are the same file\n"},
-        {{"--machine", "x64", "--name", "a", "in.bin", "no/such/folder/out.obj"}, 2,
+        {{"--machine", "x64", "--name", "a", "in.bin", "no/such/folder/out.obj"},
+         2,
          "hexinit_coff: no/such/folder/out.obj: No such file or directory\n"},
     };
     for (const auto& c : cases) {
@@ -130,4 +140,4 @@ TEST_F(coff_writer, refuses_a_file_past_4_gib)
     EXPECT_FALSE(fs::exists("out.obj"));
 }
 
-} // namespace
+}  // namespace

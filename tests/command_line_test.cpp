@@ -35,9 +35,15 @@ TEST_F(command_line, converts_from_each_input_to_each_output)
         {"empty argument vector", {}, without_argument_vector(with_input(sample)), "", model_text(sample)},
         {"file to standard output", {"in.bin"}, {}, "", model_text(sample)},
         {"file to an existing file", {"in.bin", "out.txt"}, {}, "out.txt", model_text(sample)},
-        {"file to appending standard output", {"in.bin"}, with_standard_output({output_to::file, "log.txt"}), "log.txt",
+        {"file to appending standard output",
+         {"in.bin"},
+         with_standard_output({output_to::file, "log.txt"}),
+         "log.txt",
          "earlier\n" + model_text(sample)},
-        {"file that reports no size", {"/proc/self/cmdline"}, {}, "",
+        {"file that reports no size",
+         {"/proc/self/cmdline"},
+         {},
+         "",
          model_text(std::string("hexinit\0/proc/self/cmdline\0", 27))},
         {"look-alike names", {"-H", "-"}, {}, "-", model_text(sample)},
     };
@@ -194,14 +200,22 @@ TEST_F(command_line, failures_are_reported_with_status_2)
         {{"in.bin", "no/such/folder/out.txt"}, {}, "hexinit: no/such/folder/out.txt: No such file or directory\n", ""},
         {{"in.bin", "folder"}, {}, "hexinit: folder: Is a directory\n", ""},
         {{"in.bin", "/dev/full"}, {}, "hexinit: /dev/full: No space left on device\n", ""},
-        {{"in.bin"}, with_standard_output({output_to::file, "/dev/full"}), "hexinit: standard output: No space left on device\n", ""},
+        {{"in.bin"},
+         with_standard_output({output_to::file, "/dev/full"}),
+         "hexinit: standard output: No space left on device\n",
+         ""},
         {{"in.bin"}, with_standard_output({output_to::closed}), "hexinit: standard output: Bad file descriptor\n", ""},
         // The usage text counts as output too.
-        {{"-h"}, with_standard_output({output_to::file, "/dev/full"}), "hexinit: standard output: No space left on device\n", ""},
+        {{"-h"},
+         with_standard_output({output_to::file, "/dev/full"}),
+         "hexinit: standard output: No space left on device\n",
+         ""},
         // Standard output appending to the input would never reach the
         // input's end (past the test's file size limit the program fails instead).
-        {{"soft.bin"}, with_standard_output({output_to::file, "data.bin"}),
-         "hexinit: standard output: input and output are the same file\n", ""},
+        {{"soft.bin"},
+         with_standard_output({output_to::file, "data.bin"}),
+         "hexinit: standard output: input and output are the same file\n",
+         ""},
     };
     // Look-alikes of the help options, and a lone hyphen, are file names.
     for (const std::string name : {"-H", "-help", "--Help", "/h", "-?", "-"})
@@ -217,9 +231,10 @@ TEST_F(command_line, failures_are_reported_with_status_2)
              std::vector<std::vector<std::string>>{{input, "existing.txt"}, {input, "new.txt"}, {input}})
             cases.push_back({arguments, {}, "hexinit: " + input + ": " + reason + "\n", ""});
     }
-    for (const std::string& output : {"data.bin"s, "./data.bin"s, "sub/../data.bin"s, "hard.bin"s, "soft.bin"s,
-                                      (folder_ / "data.bin").string()})
-        cases.push_back({{"data.bin", output}, {}, "hexinit: " + output + ": input and output are the same file\n", ""});
+    for (const std::string& output :
+         {"data.bin"s, "./data.bin"s, "sub/../data.bin"s, "hard.bin"s, "soft.bin"s, (folder_ / "data.bin").string()})
+        cases.push_back(
+            {{"data.bin", output}, {}, "hexinit: " + output + ": input and output are the same file\n", ""});
 
     for (const auto& c : cases) {
         const std::string shown = testing::PrintToString(c.arguments);
@@ -256,4 +271,4 @@ TEST_F(command_line, runs_are_bounded_in_time_and_file_size)
     EXPECT_EQ(fs::file_size("out.txt"), file_size_limit);
 }
 
-} // namespace
+}  // namespace

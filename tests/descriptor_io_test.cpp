@@ -169,4 +169,4 @@ TEST(descriptor_text_sink, failed_write_is_kept_and_stops_the_writing)
     close(full);
 }
 
-} // namespace
+}  // namespace

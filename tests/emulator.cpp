@@ -15,7 +15,7 @@ const std::vector<std::string>& emulator()
     return command;
 }
 
-} // namespace
+}  // namespace
 
 bool programs_run_under_emulator()
 {

@@ -79,6 +79,34 @@ TEST_F(injected_failure, read_error_part_way_closes_the_list_and_fails)
     }
 }
 
+// A regular input that another program cuts, grows or rewrites while it is
+// read, named or as standard input, fails once the list is closed: the text
+// on standard output is not that of the file. A pipe is read as it comes.
+TEST_F(injected_failure, an_input_changed_while_read_fails)
+{
+    const std::string bytes = counting_bytes(5000);
+    for (const std::string how : {"cut", "grow", "touch"}) {
+        for (const bool named : {true, false}) {
+            const std::string context = how + (named ? ", named" : ", as standard input");
+            write_file("in.bin", bytes);
+            const run_options options = named ? run_options{} : with_standard_input({input_from::file, "in.bin"});
+            const run_result result =
+                run_failing({"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=" + how},
+                            named ? std::vector<std::string>{"in.bin"} : std::vector<std::string>{}, options);
+            EXPECT_EQ(result.status, 2) << context;
+            EXPECT_EQ(result.output.substr(result.output.size() - 3), "\n}\n") << context;
+            EXPECT_EQ(result.errors, "hexinit: " + std::string(named ? "in.bin" : "standard input") +
+                                         ": file changed while it was read\n")
+                << context;
+        }
+    }
+    const run_result piped =
+        run_failing({"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=cut"}, {}, with_input(bytes));
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.errors, "");
+    EXPECT_SAME_TEXT(piped.output, model_text(bytes));
+}
+
 // Writes that fail at once or part-way, to a file or to standard output,
 // and a close that fails after every write succeeded, are all reported; after
 // a failed write, a close that fails too does not hide why the write failed.
@@ -101,9 +129,13 @@ TEST_F(injected_failure, write_and_close_errors_are_reported)
         {{"HEXINIT_FAIL_WRITE_AFTER=1000"}, {"in.bin"}, text.substr(0, 1000), "hexinit: standard output: " + no_space},
         {{"HEXINIT_FAIL_CLOSE=1"}, {"in.bin", "out.txt"}, "", "hexinit: out.txt: " + io_error},
         {{"HEXINIT_FAIL_CLOSE=1"}, {"in.bin"}, text, "hexinit: standard output: " + io_error},
-        {{"HEXINIT_FAIL_WRITE_AFTER=1000", "HEXINIT_FAIL_CLOSE=1"}, {"in.bin", "out.txt"}, "",
+        {{"HEXINIT_FAIL_WRITE_AFTER=1000", "HEXINIT_FAIL_CLOSE=1"},
+         {"in.bin", "out.txt"},
+         "",
          "hexinit: out.txt: " + no_space},
-        {{"HEXINIT_FAIL_WRITE_AFTER=1000", "HEXINIT_FAIL_CLOSE=1"}, {"in.bin"}, text.substr(0, 1000),
+        {{"HEXINIT_FAIL_WRITE_AFTER=1000", "HEXINIT_FAIL_CLOSE=1"},
+         {"in.bin"},
+         text.substr(0, 1000),
          "hexinit: standard output: " + no_space},
     };
     for (const auto& c : cases) {
@@ -186,8 +218,7 @@ TEST_F(injected_failure, same_inode_on_another_device_is_another_file)
 
     // On one device too, they look like one file: this shows that the
     // program sees what the library reports.
-    const run_result refused =
-        run_failing({"HEXINIT_SAME_INODE=4242", "HEXINIT_SAME_DEVICE=1"}, {"in.bin", "out.txt"});
+    const run_result refused = run_failing({"HEXINIT_SAME_INODE=4242", "HEXINIT_SAME_DEVICE=1"}, {"in.bin", "out.txt"});
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.errors, "hexinit: out.txt: input and output are the same file\n");
 
@@ -224,4 +255,4 @@ TEST_F(injected_failure, output_that_cannot_be_emptied_is_reported_and_kept)
     EXPECT_SAME_TEXT(read_file("empty.txt"), model_text(bytes));
 }
 
-} // namespace
+}  // namespace

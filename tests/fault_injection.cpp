@@ -2,6 +2,11 @@
 // operations fail, or behave in other ways that real files rarely show on
 // demand, as the environment asks:
 //   HEXINIT_FAIL_READ_AFTER=N    reads fail with EIO once N bytes have been read
+//   HEXINIT_CHANGE_INPUT_AFTER=N  once reads have taken N bytes, the regular
+//                                file read is changed, as by another program,
+//                                as HEXINIT_CHANGE_INPUT says: `cut` to N bytes,
+//                                `grow`n by 100 bytes, or `touch`ed (its size
+//                                kept, its modification time a second later)
 //   HEXINIT_FAIL_WRITE_AFTER=N   writes, except to standard error, fail with
 //                                ENOSPC once N bytes have been written
 //   HEXINIT_SHORT_WRITES=N       writes, except to standard error, succeed but
@@ -27,8 +32,21 @@
 //                                folder that cannot be written
 //   HEXINIT_NO_TMPFILE=1         making a file without a name (O_TMPFILE) fails
 //                                with EOPNOTSUPP, as on a file system without it
-//   HEXINIT_NO_PROC=1            access() to anything under /proc fails with
-//                                ENOENT, as where /proc is not mounted
+//   HEXINIT_NO_PROC=1            access(), open() and linkat() of anything
+//                                under /proc fail with ENOENT, as where /proc
+//                                is not mounted
+//   HEXINIT_NAMES_TAKEN=1        each file to be created with O_EXCL is made
+//                                just before, as by another program, and the
+//                                creation fails with EEXIST
+//   HEXINIT_FAIL_CHMOD=1         fchmod fails with EPERM, as on a file system
+//                                without permission bits: a new file keeps
+//                                the mode it was created with
+//   HEXINIT_HOLD_REPLACE=FILE    renaming a file (rename, renameat2) waits
+//                                until FILE exists (10 s at most), so that a
+//                                test can hold several runs at that step
+//   HEXINIT_SIGNAL_ON_INSTALL=N  signal N arrives just after a handler for it
+//                                is installed with sigaction, as one sent at
+//                                that moment would
 //   HEXINIT_DISCARD_OUTPUT_BEFORE=N  the first N bytes written to standard
 //                                output are taken but not written, as by a
 //                                reader that only counts them, so that a test
@@ -40,12 +58,14 @@
 //                                an inode number; with HEXINIT_SAME_DEVICE=1
 //                                all on one device, as if one file
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -112,14 +132,38 @@ bool fails(const char* name, int error)
     return fail;
 }
 
+// True, with errno set to ENOENT, for a path under /proc when
+// HEXINIT_NO_PROC asks for a system without it.
+bool no_such_proc_path(const char* path)
+{
+    return std::strncmp(path, "/proc", 5) == 0 && fails("HEXINIT_NO_PROC", ENOENT);
+}
+
+// With HEXINIT_NAMES_TAKEN, makes the file that a creation with O_EXCL asks
+// for, as another program would, and fails it with EEXIST.
+bool name_taken(int (*real_open)(const char*, int, ...), const char* path)
+{
+    if (limit_from("HEXINIT_NAMES_TAKEN") <= 0)
+        return false;
+    const int fd = real_open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0)
+        close(fd);
+    errno = EEXIST;
+    return true;
+}
+
 // Opens as asked, unless HEXINIT_FAIL_EXCLUSIVE_OPEN refuses a creation
-// with O_EXCL or of a file without a name (O_TMPFILE). Only a call that
-// creates passes a mode.
+// with O_EXCL or of a file without a name (O_TMPFILE), HEXINIT_NAMES_TAKEN
+// finds the name taken, or HEXINIT_NO_PROC the path missing. Only a call
+// that creates passes a mode.
 int open_unless_failing(int (*real_open)(const char*, int, ...), const char* path, int flags, va_list arguments)
 {
     const bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
     const mode_t mode = creates ? static_cast<mode_t>(va_arg(arguments, unsigned)) : 0;
-    const bool exclusive = (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL) || (flags & O_TMPFILE) == O_TMPFILE;
+    const bool named_exclusive = (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
+    const bool exclusive = named_exclusive || (flags & O_TMPFILE) == O_TMPFILE;
+    if (no_such_proc_path(path) || (named_exclusive && name_taken(real_open, path)))
+        return -1;
     if (exclusive && fails("HEXINIT_FAIL_EXCLUSIVE_OPEN", EACCES))
         return -1;
     if ((flags & O_TMPFILE) == O_TMPFILE && fails("HEXINIT_NO_TMPFILE", EOPNOTSUPP))
@@ -156,7 +200,34 @@ size_t discarded_part(int fd, size_t size)
     return part;
 }
 
-} // namespace
+// Changes the regular file open as `fd` as HEXINIT_CHANGE_INPUT says, once,
+// when the reads have taken HEXINIT_CHANGE_INPUT_AFTER bytes.
+void change_input_once_read(int fd)
+{
+    static const long after = limit_from("HEXINIT_CHANGE_INPUT_AFTER");
+    static bool changed = false;
+    struct stat status {};
+    if (changed || after < 0 || bytes_read < after || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return;
+    changed = true;
+    const char* how = std::getenv("HEXINIT_CHANGE_INPUT");
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    const int writer = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (writer < 0 || how == nullptr)
+        std::abort();
+    if (std::strcmp(how, "cut") == 0) {
+        (void)!ftruncate(writer, after);
+    } else if (std::strcmp(how, "grow") == 0) {
+        const std::string more(100, 'g');
+        (void)!write(writer, more.data(), more.size());
+    } else {
+        const timespec times[2] = {{0, UTIME_OMIT}, {status.st_mtim.tv_sec + 1, status.st_mtim.tv_nsec}};
+        futimens(writer, times);
+    }
+    close(writer);
+}
+
+}  // namespace
 
 extern "C" ssize_t read(int fd, void* buffer, size_t size)
 {
@@ -167,6 +238,7 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size)
     const ssize_t got = real_read(fd, buffer, size);
     if (got > 0)
         bytes_read += got;
+    change_input_once_read(fd);
     return got;
 }
 
@@ -214,9 +286,23 @@ extern "C" int close(int fd)
 extern "C" int access(const char* path, int mode) noexcept
 {
     static auto* const real_access = real<int(const char*, int)>("access");
-    if (std::strncmp(path, "/proc", 5) == 0 && fails("HEXINIT_NO_PROC", ENOENT))
-        return -1;
-    return real_access(path, mode);
+    return no_such_proc_path(path) ? -1 : real_access(path, mode);
+}
+
+extern "C" int fchmod(int fd, mode_t mode) noexcept
+{
+    static auto* const real_fchmod = real<int(int, mode_t)>("fchmod");
+    return fails("HEXINIT_FAIL_CHMOD", EPERM) ? -1 : real_fchmod(fd, mode);
+}
+
+extern "C" int sigaction(int signal_number, const struct sigaction* action, struct sigaction* previous) noexcept
+{
+    static auto* const real_sigaction = real<int(int, const struct sigaction*, struct sigaction*)>("sigaction");
+    const int result = real_sigaction(signal_number, action, previous);
+    const bool handled = action != nullptr && action->sa_handler != SIG_DFL && action->sa_handler != SIG_IGN;
+    if (result == 0 && handled && limit_from("HEXINIT_SIGNAL_ON_INSTALL") == signal_number)
+        raise(signal_number);
+    return result;
 }
 
 extern "C" int ftruncate(int fd, off_t length) noexcept
@@ -251,15 +337,25 @@ extern "C" int fstat64(int fd, struct stat64* status) noexcept
     return result;
 }
 
+// Waits, while HEXINIT_HOLD_REPLACE asks for it, until its file exists.
+void held_until_released()
+{
+    const char* release = std::getenv("HEXINIT_HOLD_REPLACE");
+    for (int waited = 0; release != nullptr && waited < 10000 && access(release, F_OK) != 0; ++waited)
+        usleep(1000);
+}
+
 extern "C" int rename(const char* from, const char* to) noexcept
 {
     static auto* const real_rename = real<int(const char*, const char*)>("rename");
+    held_until_released();
     return fails("HEXINIT_FAIL_RENAME", EXDEV) || fails("HEXINIT_FAIL_REPLACE", EXDEV) ? -1 : real_rename(from, to);
 }
 
 extern "C" int renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned flags) noexcept
 {
     static auto* const real_renameat2 = real<int(int, const char*, int, const char*, unsigned)>("renameat2");
+    held_until_released();
     return fails("HEXINIT_FAIL_RENAME", EXDEV) || fails("HEXINIT_FAIL_REPLACE", EXDEV)
                ? -1
                : real_renameat2(from_folder, from, to_folder, to, flags);
@@ -269,7 +365,9 @@ extern "C" int renameat2(int from_folder, const char* from, int to_folder, const
 extern "C" int linkat(int from_folder, const char* from, int to_folder, const char* to, int flags) noexcept
 {
     static auto* const real_linkat = real<int(int, const char*, int, const char*, int)>("linkat");
-    return fails("HEXINIT_FAIL_RENAME", EXDEV) ? -1 : real_linkat(from_folder, from, to_folder, to, flags);
+    return no_such_proc_path(from) || fails("HEXINIT_FAIL_RENAME", EXDEV)
+               ? -1
+               : real_linkat(from_folder, from, to_folder, to, flags);
 }
 
 // Both names of open, as a build with 64-bit file offsets calls open64.

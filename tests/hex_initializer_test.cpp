@@ -1,8 +1,8 @@
 // The conversion around the encoders: the input block it takes, the text
 // it hands out before each wait, a failing sink, and the element writer's
 // separators and line breaks past 32-bit indexes.
-#include "chunked_ends.h"
 #include "hex_initializer.h"
+#include "chunked_ends.h"
 #include "line_ends.h"
 #include "text_model.h"
 
@@ -91,10 +91,10 @@ TEST(hex_initializer, breaks_lines_past_two_and_four_gigabytes)
         std::string text;
     } cases[] = {
         {12ULL * 178956971, ", \n\t0xab"},  // a line start past 2^31
-        {12ULL * 178956971 + 1, ", 0xab"},
+        {12ULL * 178956971 + 1, ", 0xab"},  // the element after it
         {1ULL << 32, ", 0xab"},             // 0 in 32 bits: no separator there
         {12ULL * 357913942, ", \n\t0xab"},  // the first line start past 2^32
-        {12ULL * 357913942 + 1, ", 0xab"},
+        {12ULL * 357913942 + 1, ", 0xab"},  // the element after it
     };
     for (const auto& c : cases) {
         for (const line_end end : {line_end::lf, line_end::crlf}) {
@@ -106,4 +106,4 @@ TEST(hex_initializer, breaks_lines_past_two_and_four_gigabytes)
     }
 }
 
-} // namespace
+}  // namespace

@@ -63,10 +63,9 @@ TEST(large_input, converts_past_four_gibibytes)
     // The text ends with the line before the last, all zeros, and the last
     // line, ending with the tail.
     const std::uint64_t from = ((size - 1) / 12 - 1) * 12;
-    const std::string expected =
-        ", " + model_text(std::string(size - from - tail.size(), '\0') + tail).substr(1);
+    const std::string expected = ", " + model_text(std::string(size - from - tail.size(), '\0') + tail).substr(1);
     ASSERT_GE(last.size(), expected.size());
     EXPECT_EQ(last.substr(last.size() - expected.size()), expected);
 }
 
-} // namespace
+}  // namespace

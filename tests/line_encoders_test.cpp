@@ -186,13 +186,11 @@ TEST_P(each_encoding, matches_model_on_random_data_and_chunking)
 TEST(line_encoders, the_fastest_is_the_best_this_processor_runs)
 {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    const char* best = __builtin_cpu_supports("avx2")    ? "avx2"
-                       : __builtin_cpu_supports("ssse3") ? "ssse3"
-                                                         : "plain";
+    const char* best = __builtin_cpu_supports("avx2") ? "avx2" : __builtin_cpu_supports("ssse3") ? "ssse3" : "plain";
 #else
     const char* best = "plain";
 #endif
     EXPECT_STREQ(fastest_line_encoder().name, best);
 }
 
-} // namespace
+}  // namespace

@@ -12,9 +12,11 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,24 +56,32 @@ TEST_F(injected_failure, a_failed_conversion_leaves_the_old_output_whole)
     const std::string bytes = bytes_counting_by_13(5000);  // about 30 kB of text
     write_file("in.bin", bytes);
     fs::create_directory("sub");
+    const std::string changed = "hexinit: in.bin: file changed while it was read\n";
     const struct {
-        std::string setting;
+        std::vector<std::string> settings;
         std::string errors;
     } cases[] = {
-        {"HEXINIT_FAIL_READ_AFTER=0", "hexinit: in.bin: Input/output error\n"},
-        {"HEXINIT_FAIL_READ_AFTER=3000", "hexinit: in.bin: Input/output error\n"},
-        {"HEXINIT_FAIL_WRITE_AFTER=0", "hexinit: sub/out.txt: No space left on device\n"},
-        {"HEXINIT_FAIL_WRITE_AFTER=10000", "hexinit: sub/out.txt: No space left on device\n"},
-        {"HEXINIT_FAIL_CLOSE=1", "hexinit: sub/out.txt: Input/output error\n"},
-        {"HEXINIT_FAIL_RENAME=1", "hexinit: sub/out.txt: Invalid cross-device link\n"},
+        {{"HEXINIT_FAIL_READ_AFTER=0"}, "hexinit: in.bin: Input/output error\n"},
+        {{"HEXINIT_FAIL_READ_AFTER=3000"}, "hexinit: in.bin: Input/output error\n"},
+        {{"HEXINIT_FAIL_WRITE_AFTER=0"}, "hexinit: sub/out.txt: No space left on device\n"},
+        {{"HEXINIT_FAIL_WRITE_AFTER=10000"}, "hexinit: sub/out.txt: No space left on device\n"},
+        {{"HEXINIT_FAIL_CLOSE=1"}, "hexinit: sub/out.txt: Input/output error\n"},
+        {{"HEXINIT_FAIL_RENAME=1"}, "hexinit: sub/out.txt: Invalid cross-device link\n"},
+        // The input cut, grown or rewritten (of the same size) by another
+        // program while it is read: the text would not be that of the file.
+        {{"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=cut"}, changed},
+        {{"HEXINIT_CHANGE_INPUT_AFTER=1", "HEXINIT_CHANGE_INPUT=grow"}, changed},
+        {{"HEXINIT_CHANGE_INPUT_AFTER=1", "HEXINIT_CHANGE_INPUT=touch"}, changed},
     };
     for (const auto& c : cases) {
         for (const bool existing : {true, false}) {
             fs::remove("sub/out.txt");
+            write_file("in.bin", bytes);
             if (existing)
                 write_file("sub/out.txt", old_output);
-            const run_result result = run_failing({c.setting}, {"in.bin", "sub/out.txt"});
-            const std::string context = c.setting + (existing ? ", over an output" : ", no output yet");
+            const run_result result = run_failing(c.settings, {"in.bin", "sub/out.txt"});
+            const std::string context =
+                testing::PrintToString(c.settings) + (existing ? ", over an output" : ", no output yet");
             EXPECT_EQ(result.status, 2) << context;
             EXPECT_SAME_TEXT(result.output, "") << context;
             EXPECT_EQ(result.errors, c.errors) << context;
@@ -169,23 +179,31 @@ TEST_F(injected_failure, a_stopped_run_leaves_the_old_output_whole)
         {SIGALRM, written::named, "out.txt", false},
         {SIGUSR1, written::named, "out.txt", false},
         {SIGUSR2, written::named, "out.txt", false},
+        {SIGRTMIN + 1, written::named, "out.txt", false},
+        {SIGRTMIN + 3, written::unnamed, "out.txt", false},
         {SIGINT, written::in_place, "out.txt", false},
         {SIGTERM, written::in_place, long_name, false},
         {SIGQUIT, written::in_place, "out.txt", false},
+        {SIGRTMIN + 1, written::in_place, "out.txt", false},
         // Signals whose own action ends no program: a resized terminal or an
-        // ended child must not stop a conversion.
+        // ended child must not stop a conversion, nor Ctrl-Z (SIGTSTP)
+        // followed by `fg` (SIGCONT).
         {SIGWINCH, written::named, "out.txt", false},
         {SIGCHLD, written::named, "out.txt", false},
         {SIGURG, written::named, "out.txt", false},
+        {SIGTSTP, written::in_place, "out.txt", false},
+        {SIGTSTP, written::named, "out.txt", false},
     };
     for (const auto& c : cases) {
-        const bool carries_on = c.ignored || c.signal == SIGWINCH || c.signal == SIGCHLD || c.signal == SIGURG;
+        const bool carries_on =
+            c.ignored || c.signal == SIGWINCH || c.signal == SIGCHLD || c.signal == SIGURG || c.signal == SIGTSTP;
         const std::string context = std::string(strsignal(c.signal)) + (c.ignored ? ", ignored, " : ", ") +
                                     name_of(c.way) + ", " + c.output.substr(0, 10);
         fs::remove(c.output);
         write_file(c.output, old_output);
         run_options options = failing(settings_for(c.way), {"in.fifo", c.output});
         options.ignore_file_size_signal = false;
+        options.own_process_group = c.signal == SIGTSTP;
         // The program inherits what this process does with the signal.
         struct sigaction started_with {};
         struct sigaction previous {};
@@ -216,6 +234,10 @@ TEST_F(injected_failure, a_stopped_run_leaves_the_old_output_whole)
         // Past the read, to the writing of the text.
         usleep(20000);
         running.send_signal(c.signal);
+        if (c.signal == SIGTSTP) {
+            EXPECT_TRUE(running.wait_until_stopped(10)) << context;
+            running.send_signal(SIGCONT);
+        }
         if (carries_on)
             usleep(100000);
         close(writer);
@@ -315,14 +337,14 @@ TEST_F(injected_failure, a_whole_run_replaces_the_output_keeping_its_permissions
         uid_t user;
         gid_t group;
     } cases[] = {
-        {0600, 65534, 65534}, {0642, 0, 12345}, {0666, 65534, 12345},
+        {0600, 65534, 65534},  {0642, 0, 12345},      {0666, 65534, 12345},
         {04755, 65534, 12345}, {02775, 65534, 65534}, {01644, 0, 0},
     };
     for (const written way : {written::unnamed, written::named}) {
         for (const auto& c : cases) {
             std::ostringstream context;
-            context << name_of(way) << ", permissions " << std::oct << c.permissions << std::dec << ", owner "
-                    << c.user << ":" << c.group;
+            context << name_of(way) << ", permissions " << std::oct << c.permissions << std::dec << ", owner " << c.user
+                    << ":" << c.group;
             write_file("out.txt", old_output);
             if (as_root) {
                 ASSERT_EQ(chown("out.txt", c.user, c.group), 0);
@@ -355,6 +377,31 @@ TEST_F(injected_failure, a_whole_run_replaces_the_output_keeping_its_permissions
     }
 }
 
+// Run by a user who may not give a file away, the new file keeps the old
+// output's group where the user is in it, as the old output's owner is
+// another's (only root may give a file to another user).
+TEST_F(command_line, a_user_in_the_old_outputs_group_keeps_it)
+{
+    write_file("in.bin", bytes_counting_by_13(100));
+    write_file("out.txt", old_output);
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to give the old output to another user and a group of its own";
+    ASSERT_EQ(chown("out.txt", 0, 12345), 0);
+    ASSERT_EQ(chmod("out.txt", 0664), 0);
+    run_options in_group;
+    if (!run_unprivileged(in_group))
+        GTEST_SKIP() << "cannot run the program as an unprivileged user "
+                        "(setpriv missing, or the build folder not readable by others)";
+    in_group.command_prefix.back() = "--groups=12345";
+    const run_result result = run({"in.bin", "out.txt"}, in_group);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_SAME_TEXT(read_file("out.txt"), model_text(bytes_counting_by_13(100)));
+    EXPECT_EQ(status_of("out.txt").st_uid, 65534u);
+    EXPECT_EQ(status_of("out.txt").st_gid, 12345u);
+    EXPECT_EQ(status_of("out.txt").st_mode & 07777, 0664u);
+}
+
 // A new output may be read and written by all, less what the umask takes
 // away, however it is made: without a name, named where the system has no
 // O_TMPFILE or no /proc to name such a file by, or in place where no file
@@ -362,8 +409,7 @@ TEST_F(injected_failure, a_whole_run_replaces_the_output_keeping_its_permissions
 TEST_F(injected_failure, a_new_output_has_the_permissions_of_a_new_file)
 {
     write_file("in.bin", bytes_counting_by_13(100));
-    for (const std::vector<std::string>& settings :
-         std::vector<std::vector<std::string>>{
+    for (const std::vector<std::string>& settings : std::vector<std::vector<std::string>>{
              {}, {"HEXINIT_NO_TMPFILE=1"}, {"HEXINIT_NO_PROC=1"}, {"HEXINIT_FAIL_EXCLUSIVE_OPEN=1"}}) {
         for (const mode_t mask : {022, 002}) {
             const std::string context = testing::PrintToString(settings) + ", umask " + std::to_string(mask);
@@ -436,9 +482,40 @@ TEST_F(command_line, a_hard_linked_output_is_replaced_under_its_name_only)
     EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt", "other.txt"}));
 }
 
+// Standard output or standard error named as the output is written as the
+// caller opened it: after what the commands before wrote into the same file,
+// at the offset they share, and never emptied; `>>` appends to it.
+TEST_F(command_line, a_standard_stream_named_as_the_output_is_written_as_it_stands)
+{
+    const std::string bytes = bytes_counting_by_13(100);
+    write_file("in.bin", bytes);
+    const struct {
+        std::string commands;
+        std::string file;
+        std::string expected;
+    } cases[] = {
+        {"{ echo A; \"$@\" in.bin /dev/stdout; echo B; } > g", "g", "A\n" + model_text(bytes) + "B\n"},
+        {"{ echo A; \"$@\" in.bin /dev/stdout; echo B; } >> g", "g", old_output + "A\n" + model_text(bytes) + "B\n"},
+        {"{ echo A >&2; \"$@\" in.bin /dev/stderr; } 2> g", "g", "A\n" + model_text(bytes)},
+        {"\"$@\" in.bin /dev/stderr 2>> g", "g", old_output + model_text(bytes)},
+    };
+    for (const auto& c : cases) {
+        write_file(c.file, old_output);
+        const ino_t inode = status_of(c.file).st_ino;
+        run_options options;
+        // The program (through its emulator, in a cross build) is "$@".
+        options.command_prefix = {"/bin/sh", "-c", c.commands, "sh"};
+        const run_result result = run({}, options);
+        EXPECT_EQ(result.status, 0) << c.commands;
+        EXPECT_SAME_TEXT(read_file(c.file), c.expected) << c.commands;
+        EXPECT_EQ(status_of(c.file).st_ino, inode) << c.commands;
+        EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", c.file})) << c.commands;
+    }
+}
+
 // Outputs that are no file to replace are written in place: a FIFO, whose
 // reader gets the text and which stays a FIFO, and standard output under
-// another name, still the file that the caller opened.
+// another name, still the file that the caller opened, appended to.
 TEST_F(command_line, an_output_that_is_no_regular_file_is_written_in_place)
 {
     const std::string bytes = bytes_counting_by_13(1000);  // text that the FIFO holds whole
@@ -449,6 +526,9 @@ TEST_F(command_line, an_output_that_is_no_regular_file_is_written_in_place)
     const run_result to_fifo = run({"in.bin", "out.fifo"});
     std::string text;
     read_until(reader, text, model_text(bytes).size() + 1, 5);
+    // Grown as any pipe the program writes, so that it need not wait for
+    // its reader at every few lines.
+    EXPECT_GE(fcntl(reader, F_GETPIPE_SZ), 1 << 20);
     close(reader);
     EXPECT_EQ(to_fifo.status, 0);
     EXPECT_EQ(to_fifo.errors, "");
@@ -462,7 +542,7 @@ TEST_F(command_line, an_output_that_is_no_regular_file_is_written_in_place)
     const run_result to_standard_output = run({"in.bin", "/dev/stdout"}, to_log);
     EXPECT_EQ(to_standard_output.status, 0);
     EXPECT_EQ(to_standard_output.errors, "");
-    EXPECT_SAME_TEXT(read_file("log.txt"), model_text(bytes));
+    EXPECT_SAME_TEXT(read_file("log.txt"), old_output + model_text(bytes));
     EXPECT_EQ(status_of("log.txt").st_ino, inode);
     EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.fifo", "log.txt"}));
 }
@@ -509,6 +589,60 @@ TEST_F(command_line, in_a_folder_that_cannot_be_written_the_output_is_written_in
     EXPECT_NE(status_of("target.txt").st_ino, target_inode);
     EXPECT_EQ(names_in("locked"), (std::set<std::string>{"out.txt", "link.txt"}));
     EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "locked", "target.txt"}));
+}
+
+// Another user's file that all may write, in a folder that all may write
+// but that is sticky (as /tmp is), may be written but not replaced: it is
+// written in place once the text is whole, keeping its owner, as `>` would.
+TEST_F(injected_failure, another_users_file_in_a_sticky_folder_is_written_in_place)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to give the output to another user and run the program as a third";
+    const std::string bytes = bytes_counting_by_13(100);
+    write_file("in.bin", bytes);
+    fs::create_directory("sticky");
+    ASSERT_EQ(chmod("sticky", 01777), 0);
+    run_options unprivileged;
+    if (!run_unprivileged(unprivileged))
+        GTEST_SKIP() << "cannot run the program as an unprivileged user "
+                        "(setpriv missing, or the build folder not readable by others)";
+    for (const written way : {written::unnamed, written::named}) {
+        write_file("sticky/out.txt", old_output);
+        ASSERT_EQ(chown("sticky/out.txt", 1234, 1234), 0);
+        ASSERT_EQ(chmod("sticky/out.txt", 0666), 0);
+        const ino_t inode = status_of("sticky/out.txt").st_ino;
+        const run_result result = run_failing(settings_for(way), {"in.bin", "sticky/out.txt"}, unprivileged);
+        EXPECT_EQ(result.status, 0) << name_of(way);
+        EXPECT_EQ(result.errors, "") << name_of(way);
+        EXPECT_SAME_TEXT(read_file("sticky/out.txt"), model_text(bytes)) << name_of(way);
+        EXPECT_EQ(status_of("sticky/out.txt").st_ino, inode) << name_of(way);
+        EXPECT_EQ(status_of("sticky/out.txt").st_uid, 1234u) << name_of(way);
+        EXPECT_EQ(names_in("sticky"), std::set<std::string>{"out.txt"}) << name_of(way);
+    }
+}
+
+// A file mounted over the output's name (a bind mount, as a container's
+// volume may be) cannot be renamed over: the mounted file is written in
+// place once the text is whole.
+TEST_F(injected_failure, a_file_mounted_over_the_output_is_written_in_place)
+{
+    const std::string bytes = bytes_counting_by_13(100);
+    write_file("in.bin", bytes);
+    write_file("volume.txt", old_output);
+    write_file("out.txt", "");
+    if (mount("volume.txt", "out.txt", nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind-mount a file here: " << std::strerror(errno);
+    struct unmounted_at_the_end {
+        ~unmounted_at_the_end() { umount2("out.txt", MNT_DETACH); }
+    } unmounted;
+    for (const written way : {written::unnamed, written::named}) {
+        write_file("volume.txt", old_output);
+        const run_result result = run_failing(settings_for(way), {"in.bin", "out.txt"});
+        EXPECT_EQ(result.status, 0) << name_of(way);
+        EXPECT_EQ(result.errors, "") << name_of(way);
+        EXPECT_SAME_TEXT(read_file("volume.txt"), model_text(bytes)) << name_of(way);
+        EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt", "volume.txt"})) << name_of(way);
+    }
 }
 
 // Written in place, a failed conversion leaves the output empty: a file
@@ -564,4 +698,145 @@ TEST_F(command_line, a_refused_run_makes_no_file)
     EXPECT_SAME_TEXT(read_file("out.txt"), "keep");
 }
 
-} // namespace
+// A signal that comes just as the program installs its handler for it
+// (the fault library sends it then): a run started with it ignored, as
+// under nohup, carries on to the end; one that was not ends, leaving the
+// old output whole and nothing beside it.
+TEST_F(injected_failure, a_signal_as_the_handler_is_installed_keeps_its_disposition)
+{
+    write_file("in.bin", bytes_counting_by_13(100));
+    for (const bool ignored : {true, false}) {
+        write_file("out.txt", old_output);
+        run_options options = failing({"HEXINIT_SIGNAL_ON_INSTALL=" + std::to_string(SIGHUP)}, {"in.bin", "out.txt"});
+        struct sigaction started_with {};
+        struct sigaction previous {};
+        started_with.sa_handler = ignored ? SIG_IGN : SIG_DFL;
+        sigaction(SIGHUP, &started_with, &previous);
+        running_program running(PRELOADABLE_EXECUTABLE, options);
+        sigaction(SIGHUP, &previous, nullptr);
+        const run_result result = running.wait();
+        EXPECT_EQ(result.signal, ignored ? 0 : SIGHUP) << (ignored ? "ignored" : "not ignored");
+        EXPECT_EQ(result.status, ignored ? 0 : -1) << (ignored ? "ignored" : "not ignored");
+        EXPECT_SAME_TEXT(read_file("out.txt"), ignored ? model_text(bytes_counting_by_13(100)) : old_output);
+        EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt"}));
+    }
+}
+
+// A name that another program took just before this one tried it is that
+// program's file. Where each name tried is taken so, the output is written
+// in place, and a stop that empties it leaves all of those files alone.
+TEST_F(injected_failure, a_stop_removes_no_file_that_another_program_made)
+{
+    ASSERT_EQ(mkfifo("in.fifo", 0600), 0);
+    write_file("out.txt", old_output);
+    run_options options = failing({"HEXINIT_NO_TMPFILE=1", "HEXINIT_NAMES_TAKEN=1"}, {"in.fifo", "out.txt"});
+    running_program running(PRELOADABLE_EXECUTABLE, options);
+    const int writer = open("in.fifo", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    write_all(writer, bytes_counting_by_13(100));
+    for (int waited = 0; read_file("out.txt").rfind("{\n", 0) != 0 && waited < 5000; ++waited)
+        usleep(1000);
+    running.send_signal(SIGTERM);
+    const run_result result = running.wait();
+    close(writer);
+    EXPECT_EQ(result.signal, SIGTERM);
+    EXPECT_SAME_TEXT(read_file("out.txt"), "");
+    std::set<std::string> others = names_in(".");
+    others.erase("in.fifo");
+    others.erase("out.txt");
+    EXPECT_EQ(others.size(), 100u);  // each name that the program tried
+    for (const std::string& name : others)
+        EXPECT_EQ(name.rfind(".hexinit.", 0), 0u) << name;
+}
+
+// A named new file is made with the old output's permission bits from the
+// start, never briefly readable by more users than the old output: on a
+// file system that cannot change them after (fchmod fails), they are still
+// the old output's.
+TEST_F(injected_failure, a_named_new_file_is_made_with_the_old_permissions)
+{
+    write_file("in.bin", bytes_counting_by_13(100));
+    for (const unsigned permissions : {0600u, 0640u}) {
+        write_file("out.txt", old_output);
+        ASSERT_EQ(chmod("out.txt", permissions), 0);
+        const mode_t previous_umask = umask(022);
+        const run_result result = run_failing({"HEXINIT_NO_TMPFILE=1", "HEXINIT_FAIL_CHMOD=1"}, {"in.bin", "out.txt"});
+        umask(previous_umask);
+        EXPECT_EQ(result.status, 0) << std::oct << permissions;
+        EXPECT_EQ(status_of("out.txt").st_mode & 07777, permissions) << std::oct << permissions;
+    }
+}
+
+// Several runs replacing outputs in one folder at once, each held (by the
+// fault library) at the step that puts its new file in its output's place
+// until all have got there: each has a new file of its own beside its
+// output, none is written in place, and each output gets its whole text.
+TEST_F(injected_failure, runs_at_once_in_one_folder_each_have_their_own_new_file)
+{
+    fs::create_directory("sub");
+    constexpr int runs = 4;
+    for (const written way : {written::unnamed, written::named}) {
+        fs::remove("release");
+        std::vector<std::unique_ptr<running_program>> running;
+        std::set<std::string> outputs;
+        for (int i = 0; i < runs; ++i) {
+            const std::string output = "sub/out" + std::to_string(i) + ".txt";
+            write_file("in" + std::to_string(i) + ".bin", bytes_counting_by_13(100 + static_cast<std::size_t>(i)));
+            write_file(output, old_output);
+            outputs.insert(output.substr(4));
+            std::vector<std::string> settings = settings_for(way);
+            settings.push_back("HEXINIT_HOLD_REPLACE=" + (folder_ / "release").string());
+            running.push_back(std::make_unique<running_program>(
+                PRELOADABLE_EXECUTABLE, failing(settings, {"in" + std::to_string(i) + ".bin", output})));
+        }
+        for (int waited = 0; names_in("sub").size() < 2 * runs && waited < 10000; ++waited)
+            usleep(1000);
+        EXPECT_EQ(names_in("sub").size(), 2u * runs) << name_of(way) << ": not every run has its own new file";
+        write_file("release", "");
+        for (int i = 0; i < runs; ++i) {
+            const run_result result = running[static_cast<std::size_t>(i)]->wait();
+            EXPECT_EQ(result.status, 0) << name_of(way) << ", run " << i;
+            EXPECT_EQ(result.errors, "") << name_of(way) << ", run " << i;
+            EXPECT_SAME_TEXT(read_file("sub/out" + std::to_string(i) + ".txt"),
+                             model_text(bytes_counting_by_13(100 + static_cast<std::size_t>(i))))
+                << name_of(way) << ", run " << i;
+        }
+        EXPECT_EQ(names_in("sub"), outputs) << name_of(way);
+    }
+}
+
+// Where the name of a new file beside the output would be as long as a path
+// may be (4096 bytes with its end), the stop clean-up cannot keep it: no
+// such file is made, and the output is written in place. (The sanitizers
+// show any byte written past the name's room.)
+TEST_F(injected_failure, a_name_beside_the_output_too_long_to_keep_writes_it_in_place)
+{
+    std::string folder;
+    std::vector<std::string> folders;
+    while (folder.size() < 4000) {
+        folder += std::string(199, 'd') + "/";
+        folders.push_back(folder);
+    }
+    folder += std::string(4096 - std::string(".hexinit.123456").size() - folder.size() - 1, 'e') + "/";
+    folders.push_back(folder);
+    ASSERT_EQ(folder.size() + std::string(".hexinit.123456").size(), 4096u);
+    fs::create_directories(folder);
+    const std::string output = folder + "o.inc";
+    const std::string bytes = bytes_counting_by_13(100);
+    write_file("in.bin", bytes);
+    for (const bool existing : {false, true}) {
+        if (existing)
+            write_file(output, old_output);
+        const run_result result = run_failing({"HEXINIT_NO_TMPFILE=1"}, {"in.bin", output});
+        EXPECT_EQ(result.status, 0) << (existing ? "over an output" : "a new output");
+        EXPECT_EQ(result.errors, "") << (existing ? "over an output" : "a new output");
+        EXPECT_SAME_TEXT(read_file(output), model_text(bytes)) << (existing ? "over an output" : "a new output");
+        EXPECT_EQ(names_in(folder), std::set<std::string>{"o.inc"});
+    }
+    // Removed by names relative to this folder, which fit where whole paths would not.
+    fs::remove(output);
+    for (auto inner = folders.rbegin(); inner != folders.rend(); ++inner)
+        fs::remove(*inner);
+}
+
+}  // namespace

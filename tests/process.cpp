@@ -116,6 +116,8 @@ pid_t spawn(const std::string& executable, const run_options& options, int input
         throw std::runtime_error("cannot start " + executable);
     if (child == 0) {
         // Only async-signal-safe calls from here to exec.
+        if (options.own_process_group)
+            setpgid(0, 0);
         std::signal(SIGPIPE, options.ignore_pipe_signal ? SIG_IGN : SIG_DFL);
         // A write past the limit then fails with EFBIG, which the program reports.
         setrlimit(RLIMIT_FSIZE, &file_size);
@@ -158,7 +160,7 @@ run_result wait_until_ended(pid_t child, int seconds)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 std::string temporary_folder()
 {
@@ -311,6 +313,19 @@ void running_program::send_signal(int signal)
 {
     if (pid_ > 0)
         kill(pid_, signal);
+}
+
+bool running_program::wait_until_stopped(int seconds)
+{
+    using clock = std::chrono::steady_clock;
+    const clock::time_point deadline = clock::now() + std::chrono::seconds(seconds);
+    int wait_status = 0;
+    while (pid_ > 0 && clock::now() < deadline) {
+        if (waitpid(pid_, &wait_status, WUNTRACED | WNOHANG) == pid_)
+            return WIFSTOPPED(wait_status);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
 }
 
 run_result running_program::wait()

@@ -14,8 +14,8 @@ constexpr std::size_t file_size_limit = std::size_t{8} << 20;
 
 // Where the program's standard input comes from.
 enum class input_from {
-    pipe,    // run_options::input, through a pipe
-    file,    // the file at the path
+    pipe,  // run_options::input, through a pipe
+    file,  // the file at the path
     closed,
 };
 
@@ -49,12 +49,16 @@ struct run_options {
     std::string input;  // piped into standard input
     input_source standard_input;
     output_destination standard_output;
-    bool empty_argument_vector = false;  // run with argc == 0
-    bool ignore_pipe_signal = false;     // start it with SIGPIPE ignored
-    bool ignore_file_size_signal = true; // with SIGXFSZ ignored, so that a write past the limit fails with EFBIG
-    std::vector<std::string> environment;  // NAME=value entries added to this process's
+    bool empty_argument_vector = false;   // run with argc == 0
+    bool ignore_pipe_signal = false;      // start it with SIGPIPE ignored
+    bool ignore_file_size_signal = true;  // with SIGXFSZ ignored, so that a write past the limit fails with EFBIG
+    // In a process group of its own, as a shell starts a job: SIGTSTP then
+    // stops it even where the tests' own group is orphaned (as when the
+    // suite runs in the background), in which the system discards it.
+    bool own_process_group = false;
+    std::vector<std::string> environment;     // NAME=value entries added to this process's
     std::vector<std::string> command_prefix;  // run the executable through this, for example setpriv
-    int time_limit_seconds = 10;         // killed, and the test failed, if it runs longer
+    int time_limit_seconds = 10;              // killed, and the test failed, if it runs longer
 };
 
 struct run_result {
@@ -101,6 +105,9 @@ public:
     void close_input();
     void close_output();
     void send_signal(int signal);  // as a user or a build tool stopping it would
+    // Waits, at most `seconds`, until a stop signal (SIGTSTP, as Ctrl-Z
+    // sends) has stopped it: false if it did not.
+    bool wait_until_stopped(int seconds);
 
     // Waits for the program to end and returns how it ended, with what it
     // wrote on standard error. One still running after the time limit is

@@ -18,11 +18,11 @@ inline ::testing::AssertionResult same_text(const char* actual_expression, const
     constexpr std::size_t shown = 60;
     const auto at = static_cast<std::size_t>(
         std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first - actual.begin());
-    return ::testing::AssertionFailure()
-           << actual_expression << " (" << actual.size() << " characters) differs from " << expected_expression
-           << " (" << expected.size() << " characters) from character " << at << " on:\n  "
-           << ::testing::PrintToString(actual.substr(at, shown)) << "\n  "
-           << ::testing::PrintToString(expected.substr(at, shown));
+    return ::testing::AssertionFailure() << actual_expression << " (" << actual.size() << " characters) differs from "
+                                         << expected_expression << " (" << expected.size()
+                                         << " characters) from character " << at << " on:\n  "
+                                         << ::testing::PrintToString(actual.substr(at, shown)) << "\n  "
+                                         << ::testing::PrintToString(expected.substr(at, shown));
 }
 
 #define EXPECT_SAME_TEXT(actual, expected) EXPECT_PRED_FORMAT2(same_text, actual, expected)

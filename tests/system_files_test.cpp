@@ -52,4 +52,4 @@ TEST(same_file, needs_the_same_volume_and_the_same_number)
         EXPECT_EQ(same_file(c.first, c.second), c.same) << c.what;
 }
 
-} // namespace
+}  // namespace

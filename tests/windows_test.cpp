@@ -8,11 +8,13 @@
 #include "text_model.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <set>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -170,26 +172,164 @@ std::set<std::string> names_in(const fs::path& folder)
 }
 
 // Ctrl-C, which Wine delivers for SIGINT, removes the new file and ends the
-// program with the status Windows gives it: the old output stays, with
-// nothing beside it. The input is a FIFO, on which the program waits once
-// the new file is made.
-TEST_F(windows_build, ctrl_c_leaves_the_old_output_whole)
+// program with the status Windows gives it; a process that is killed (Wine's
+// SIGTERM, SIGHUP, SIGKILL) leaves nothing either, as the new file is
+// deleted once closed until it is committed. The old output stays, with
+// nothing beside it, and the new file is made in the output's own folder,
+// however the name is written. The input is a FIFO, which the program reads
+// once the new file is made, then waits on.
+TEST_F(windows_build, a_stopped_or_killed_run_leaves_the_old_output_whole)
 {
     ASSERT_EQ(mkfifo("in.fifo", 0600), 0);
-    write_file("out.txt", "keep");
-    running_program running(HEXINIT_WINDOWS_EXECUTABLE, wine_options({"in.fifo", "out.txt"}));
-    const int writer = open("in.fifo", O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(writer, 0);
-    write_all(writer, "abc");
-    for (int waited = 0; names_in(".").size() < 3 && waited < 20000; ++waited)
-        usleep(1000);
-    EXPECT_EQ(names_in(".").size(), 3u) << "no new file beside the output";
-    running.send_signal(SIGINT);
+    fs::create_directory("sub");
+    const struct {
+        int signal;
+        std::string output;
+        std::string file;
+    } cases[] = {
+        {SIGINT, "out.txt", "out.txt"},          {SIGINT, "sub\\out.txt", "sub/out.txt"},
+        {SIGTERM, "out.txt", "out.txt"},         {SIGHUP, "sub\\out.txt", "sub/out.txt"},
+        {SIGKILL, "sub/out.txt", "sub/out.txt"},
+    };
+    for (const auto& c : cases) {
+        const std::string context = std::string(strsignal(c.signal)) + ", " + c.output;
+        write_file(c.file, "keep");
+        const fs::path folder = fs::path(c.file).parent_path().empty() ? "." : fs::path(c.file).parent_path();
+        const std::set<std::string> before = names_in(".");
+        const std::set<std::string> before_in_folder = names_in(folder);
+        running_program running(HEXINIT_WINDOWS_EXECUTABLE, wine_options({"in.fifo", c.output}));
+        const int writer = open("in.fifo", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        write_all(writer, "abc");
+        // Once the program has read the input, it has made its new file.
+        int unread = 1;
+        for (int waited = 0; (ioctl(writer, FIONREAD, &unread) != 0 || unread > 0) && waited < 20000; ++waited)
+            usleep(1000);
+        EXPECT_EQ(names_in(folder).size(), before_in_folder.size() + 1) << context << ": no new file beside the output";
+        running.send_signal(c.signal);
+        const run_result result = running.wait();
+        close(writer);
+        // Wine's server closes a killed process's files once it sees it gone,
+        // a moment after it ends.
+        for (int waited = 0; names_in(folder) != before_in_folder && waited < 5000; ++waited)
+            usleep(1000);
+        if (c.signal == SIGINT) {
+            EXPECT_EQ(result.status, 0xC000013A & 0xff) << context;  // STATUS_CONTROL_C_EXIT
+        }
+        EXPECT_EQ(read_file(c.file), "keep") << context;
+        EXPECT_EQ(names_in("."), before) << context;
+        EXPECT_EQ(names_in(folder), before_in_folder) << context;
+    }
+}
+
+// A reader that goes away is a broken pipe, as on Linux with SIGPIPE ignored.
+TEST_F(windows_build, ends_when_the_reader_goes_away)
+{
+    run_options options = wine_options({});
+    options.standard_input = {input_from::file, "/dev/zero"};
+    running_program running(HEXINIT_WINDOWS_EXECUTABLE, options);
+    std::string text;
+    read_until(running.output(), text, 100, 20);
+    running.close_output();
     const run_result result = running.wait();
-    close(writer);
+    EXPECT_EQ(text.substr(0, 15), "{\r\n\t0x00, 0x00,");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.errors, "hexinit: standard output: Broken pipe\r\n");
+}
+
+// Names that Windows does not take (with ?, * or |) are reported in the
+// system's own words, as input and as output.
+TEST_F(windows_build, invalid_names_are_reported_as_such)
+{
+    write_file("in.bin", "abc");
+    for (const std::string name : {"a?b", "a*b", "a|b"}) {
+        expect_failure({name}, "hexinit: " + name + ": Invalid name\r\n");
+        expect_failure({"in.bin", name}, "hexinit: " + name + ": Invalid name\r\n");
+    }
+}
+
+// An output that another program holds without sharing its deletion (here
+// another run, which reads it as its input while its own output, a FIFO,
+// is full) cannot be replaced: it is written in place.
+TEST_F(windows_build, an_output_held_by_another_program_is_written_in_place)
+{
+    std::mt19937_64 random(5);
+    write_file("held.bin", random_bytes(1000000, random));
+    write_file("in.bin", sample_bytes());
+    ASSERT_EQ(mkfifo("full.fifo", 0600), 0);
+    const int unread = open("full.fifo", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(unread, 0);
+    running_program holder(HEXINIT_WINDOWS_EXECUTABLE, wine_options({"held.bin", "full.fifo"}));
+    int queued = 0;
+    for (int waited = 0; (ioctl(unread, FIONREAD, &queued) != 0 || queued < 4096) && waited < 20000; ++waited)
+        usleep(1000);
+    ASSERT_GE(queued, 4096) << "the holding run did not start";
+    struct stat before {};
+    ASSERT_EQ(stat("held.bin", &before), 0);
+    const run_result result = run({"in.bin", "held.bin"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_SAME_TEXT(read_file("held.bin"), with_crlf(model_text(sample_bytes())));
+    struct stat after {};
+    ASSERT_EQ(stat("held.bin", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    holder.send_signal(SIGKILL);
+    holder.wait();
+    close(unread);
+}
+
+// An output that may be written but not replaced, as a file mounted over
+// its name is (Windows refuses to replace a file that may not be deleted
+// in the same way), is written in place once the text is whole.
+TEST_F(windows_build, a_file_mounted_over_the_output_is_written_in_place)
+{
+    const std::string bytes = sample_bytes();
+    write_file("in.bin", bytes);
+    write_file("volume.txt", "old");
+    write_file("out.txt", "");
+    if (mount("volume.txt", "out.txt", nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind-mount a file here: " << std::strerror(errno);
+    struct unmounted_at_the_end {
+        ~unmounted_at_the_end() { umount2("out.txt", MNT_DETACH); }
+    } unmounted;
+    const run_result result = run({"in.bin", "out.txt"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_SAME_TEXT(read_file("volume.txt"), with_crlf(model_text(bytes)));
+    EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt", "volume.txt"}));
+}
+
+// A new file beside an output is made only under a name that no file has:
+// one that another run, or a killed one, left there is neither emptied
+// nor taken over, and the program tries another name.
+TEST_F(windows_build, a_new_file_is_never_made_over_another)
+{
+    if (std::string(WINDOWS_FILES_DRIVER).empty())
+        GTEST_SKIP() << "needs x86_64-w64-mingw32-g++, to build the Windows files driver";
+    write_file("taken.txt", "keep");
+    run_options options = wine_options({"make-named", "taken.txt"});
+    options.arguments.front() = "windows_files_driver.exe";
+    const run_result result = run_program(WINDOWS_FILES_DRIVER, options);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, "refused: File exists\r\n");
+    EXPECT_EQ(read_file("taken.txt"), "keep");
+    EXPECT_EQ(names_in("."), std::set<std::string>{"taken.txt"});
+}
+
+// Closing the console stops the program as Ctrl-C does: an output written
+// in place is left empty, not holding part of a list. (Wine does not send
+// the event of a closing console: the driver has the system run the
+// handlers for it.)
+TEST_F(windows_build, closing_the_console_empties_an_output_written_in_place)
+{
+    if (std::string(WINDOWS_FILES_DRIVER).empty())
+        GTEST_SKIP() << "needs x86_64-w64-mingw32-g++, to build the Windows files driver";
+    write_file("out.txt", "");
+    run_options options = wine_options({"close-console", "out.txt"});
+    options.arguments.front() = "windows_files_driver.exe";
+    const run_result result = run_program(WINDOWS_FILES_DRIVER, options);
     EXPECT_EQ(result.status, 0xC000013A & 0xff);  // STATUS_CONTROL_C_EXIT
-    EXPECT_EQ(read_file("out.txt"), "keep");
-    EXPECT_EQ(names_in("."), (std::set<std::string>{"in.fifo", "out.txt"}));
+    EXPECT_EQ(read_file("out.txt"), "");
 }
 
 // A symbolic link as the output stays, and the file it leads to is
@@ -411,8 +551,7 @@ TEST_F(windows_build, usage_on_a_console_shows_the_program_name_as_started)
 TEST_F(windows_build, redirected_usage_names_the_program_in_utf8)
 {
     fs::copy_file(HEXINIT_WINDOWS_EXECUTABLE, "программа 日本 😀.exe");
-    const run_result result =
-        run_program((folder_ / "программа 日本 😀.exe").string(), wine_options({"--help"}));
+    const run_result result = run_program((folder_ / "программа 日本 😀.exe").string(), wine_options({"--help"}));
     EXPECT_EQ(result.status, 0);
     const std::string expected_end = "\\программа 日本 😀.exe" + usage_end;
     ASSERT_GE(result.output.size(), expected_end.size()) << result.output;
@@ -472,7 +611,7 @@ TEST_F(windows_build, a_failed_read_leaves_the_old_output)
     EXPECT_EQ(names, std::vector<std::string>{"out.txt"});
 }
 
-} // namespace
+}  // namespace
 
 // The Windows build's writer of COFF objects, beside hexinit.exe, as an
 // MSVC project runs it: the same object, byte for byte, as this system's
@@ -486,8 +625,9 @@ TEST_F(windows_build, writes_the_objects_that_the_native_writer_does)
     for (int i = 0; i < 300000; ++i)
         bytes += static_cast<char>(i * 31 + i / 7);
     write_file("in.bin", bytes);
-    const std::vector<std::string> options = {"--machine", "x64", "--name", "blob", "--section", ".hexinit_placed",
-                                              "--alignment", "64", "--nul-terminated", "--export", "in.bin"};
+    const std::vector<std::string> options = {
+        "--machine",   "x64", "--name",           "blob",     "--section", ".hexinit_placed",
+        "--alignment", "64",  "--nul-terminated", "--export", "in.bin"};
     run_options windows = wine_options(options);
     windows.arguments[0] = "hexinit_coff.exe";
     windows.arguments.push_back("windows.obj");

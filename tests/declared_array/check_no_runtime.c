@@ -25,8 +25,8 @@
 #endif
 
 __declspec(dllimport) void* __stdcall GetStdHandle(unsigned long handle);
-__declspec(dllimport) int __stdcall WriteFile(void* file, const void* bytes, unsigned long size,
-                                              unsigned long* written, void* overlapped);
+__declspec(dllimport) int __stdcall WriteFile(void* file, const void* bytes, unsigned long size, unsigned long* written,
+                                              void* overlapped);
 __declspec(dllimport) __declspec(noreturn) void __stdcall ExitProcess(unsigned int status);
 
 #define STANDARD_OUTPUT ((unsigned long)-11)

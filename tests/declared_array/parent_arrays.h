@@ -23,6 +23,9 @@
 #ifdef DECLARED_SHARED_LIST
 #include "shared_listed.h"
 #endif
+#ifdef DECLARED_SHARED_PART
+#include "shared_part.h"
+#endif
 
 /* 0 when every array holds its file's bytes, with the 0 and the alignment
    it was declared with, and the libraries see what they use. */
@@ -44,6 +47,9 @@ static int compare_parent_arrays(const char* folder)
 #endif
 #ifdef DECLARED_SHARED_LIST
         {"every_byte.bin", shared_listed, shared_listed_size, 0, 1},
+#endif
+#ifdef DECLARED_SHARED_PART
+        {"thirteen_bytes.bin", shared_part, shared_part_size, 0, 1},
 #endif
     };
     if (static_library_bytes() != aligned_size + every_byte_size)

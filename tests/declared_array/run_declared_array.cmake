@@ -9,8 +9,8 @@
 # The steps, each a test of its own:
 #   build          configures the project with every array asked for by ROUTE,
 #                  checks that each took EXPECTED_ROUTE, builds it, reads the
-#                  sections and symbols back with objcopy and objdump and runs
-#                  the programs where they can
+#                  sections and symbols back with objcopy and objdump, the
+#                  module's exports too, and runs the programs where they can
 #   changed_input  after build: a changed input compiles its array's object
 #                  again, and nothing else; configured again and built after
 #                  that, the project does nothing
@@ -28,8 +28,9 @@
 #                  flags that warn about the .incbin source, with -Werror,
 #                  AUTO still takes INCBIN
 #   m32            after build, natively: a 32-bit program, by its own -m32,
-#                  gets its array, where a 32-bit C library is installed; a
-#                  second build does nothing
+#                  by one that a library it links passes on, and with clang
+#                  by its own --target, gets its array, where a 32-bit C
+#                  library is installed; a second build does nothing
 # KIND aarch64 (run under EMULATOR), mingw (run under EMULATOR, wine) and
 # bare_metal (Thumb, the libraries and a hard-float firmware, which is
 # linked, read back with objcopy)
@@ -175,7 +176,7 @@ function(check_announcements log)
     set(reason "AUTO: the C(\\+\\+)? compiler, [^,]+ [0-9.]+, [^)]+")
   endif()
   foreach(line IN LISTS announcements)
-    if(NOT line MATCHES "^hexinit_add_declared_array: [a-z_]+: [a-z_]+: ${EXPECTED_ROUTE} \\(${reason}\\)$")
+    if(NOT line MATCHES "^hexinit_add_declared_array: [a-z_-]+: [a-z_]+: ${EXPECTED_ROUTE} \\(${reason}\\)$")
       message(FATAL_ERROR "not ${EXPECTED_ROUTE} (${reason}): ${line}")
     endif()
   endforeach()
@@ -365,6 +366,24 @@ function(run_without_runtime program)
   if(NOT written STREQUAL expected)
     message(FATAL_ERROR "${program} wrote\n${written}\nnot the arrays' sizes and bytes\n${expected}")
   endif()
+endfunction()
+
+# Fails unless the module, built natively, exports its array and its size,
+# which a program that opens it looks up.
+function(check_module_exports)
+  if(NOT KIND STREQUAL "native")
+    return()
+  endif()
+  file(GLOB_RECURSE module "${project}/libdeclared_plugin.so" "${project}/*/libdeclared_plugin.so")
+  if(NOT module)
+    message(FATAL_ERROR "libdeclared_plugin.so was not built")
+  endif()
+  execute_process(COMMAND objdump -T ${module} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+  foreach(symbol plugin_bytes plugin_bytes_size)
+    if(NOT symbols MATCHES "[ ]g[ ]+DO[ ]+[^\n]* ${symbol}\n")
+      message(FATAL_ERROR "${module} does not export ${symbol}:\n${symbols}")
+    endif()
+  endforeach()
 endfunction()
 
 # Runs the programs where they can run: each compares its arrays with the
@@ -606,6 +625,7 @@ function(step_build)
   check_objects()
   check_cxx_definitions()
   check_iso_lists()
+  check_module_exports()
   run_programs()
   # Only a list needs hexinit's program.
   file(GLOB_RECURSE programs "${project}/hexinit/hexinit" "${project}/hexinit/*/hexinit")
@@ -744,8 +764,9 @@ function(step_warning_probe)
   configure(log result -UHEXINIT_C_COMPILER_INCBINS)
 endfunction()
 
-# A program built for 32-bit x86 by its own -m32 gets its array, which
-# must be built 32-bit too; skipped without a 32-bit C library.
+# A program built for 32-bit x86 by its own -m32, and one by the -m32 of a
+# library it links, get their arrays, which must be built 32-bit too;
+# skipped without a 32-bit C library.
 function(step_m32)
   file(WRITE ${WORK}/m32.c "int main(void) { return 0; }\n")
   execute_process(COMMAND ${C_COMPILER} -m32 ${WORK}/m32.c -o ${WORK}/m32 RESULT_VARIABLE result
@@ -759,8 +780,17 @@ function(step_m32)
     message(FATAL_ERROR "the project could not be configured with the 32-bit program:\n${log}")
   endif()
   build_project(${project} log)
-  file(GLOB_RECURSE program "${project}/declared_check_m32" "${project}/*/declared_check_m32")
-  run(${program} ${data})
+  set(programs declared_check_m32 declared_check_m32_passed)
+  if(C_COMPILER MATCHES "clang")
+    list(APPEND programs declared_check_m32_target)
+  endif()
+  foreach(name IN LISTS programs)
+    file(GLOB_RECURSE program "${project}/${name}" "${project}/*/${name}")
+    if(NOT program)
+      message(FATAL_ERROR "${name} was not built")
+    endif()
+    run(${program} ${data})
+  endforeach()
   build_nothing(${project} "Building|Linking|Listing")
   configure(log result -DDECLARED_M32=OFF)
 endfunction()
@@ -781,6 +811,13 @@ set(refusals
   "element_type_char16=${call}ELEMENT_TYPE is unsigned char or char, not \"char16_t\""
   "keyword_c=${call}NAME \"int\" is a keyword of C or C\\+\\+"
   "keyword_cxx=${call}NAME \"class\" is a keyword of C or C\\+\\+"
+  "keyword_new=${call}NAME \"new\" is a keyword of C or C\\+\\+"
+  "stddef_name=${call}NAME \"size_t\" is a keyword of C or C\\+\\+, or a name that <stddef.h> declares"
+  "input_generator_expression=${call}INPUT [$]<TARGET_FILE:declared_static> is a generator expression"
+  "input_semicolon=${call}INPUT \".+/one.byte.bin\" has a semicolon"
+  "name_through_interface=hexinit_add_declared_array: declared_static and declared_other both define every_byte, and declared_check_c links both"
+  "name_through_link_only=hexinit_add_declared_array: declared_linker and declared_static both define every_byte, and declared_linker links both"
+  "name_in_module=hexinit_add_declared_array: declared_module and declared_static both define every_byte, and declared_module links both"
   "route=${call}ROUTE is AUTO, OBJECT, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
   "object_alignment=${call}ALIGNMENT 16384 is more than a COFF object's section can ask for: ROUTE OBJECT aligns to 8192 at most"
   "object_not_windows=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: ROUTE OBJECT writes COFF objects, for Windows targets only, not for Linux"
@@ -799,6 +836,7 @@ set(refusals
   "header_absolute=${call}HEADER \".+/a.h\" is not a relative path inside the include folder"
   "section=${call}SECTION \"my section\" is not a section name"
   "missing_input=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: the INPUT .+/one_bite.bin does not exist"
+  "input_folder=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: the INPUT .+/input files is a folder: give a file"
   "no_target=hexinit_add_declared_array\\(declared_nothing\\): there is no target \"declared_nothing\""
   "interface_target=hexinit_add_declared_array\\(declared_interface\\): declared_interface is a target of type INTERFACE_LIBRARY, which compiles nothing")
 
@@ -813,11 +851,17 @@ function(step_refusals)
       message(FATAL_ERROR "the mistake ${refusal} was not refused as \"${pattern}\":\n${log}")
     endif()
   endforeach()
-  # The largest alignment, beside the refused ones, is taken.
-  configure(log result -DDECLARED_REFUSAL=alignment_largest)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "ALIGNMENT 268435456 was refused:\n${log}")
-  endif()
+  # Calls like the refused ones that are no mistakes are taken: the largest
+  # alignment, an INPUT whose path holds a keyword, a library linked by its
+  # name and by an alias, and libraries whose HEADERS file set cannot take
+  # the arrays' headers.
+  file(WRITE "${data}/NAME.bin" "N")
+  foreach(taken alignment_largest keyword_in_path alias_and_name headers_set_holds_build headers_set_private)
+    configure(log result -DDECLARED_REFUSAL=${taken})
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "the call ${taken}, which is no mistake, was refused:\n${log}")
+    endif()
+  endforeach()
 endfunction()
 
 set(generator "Unix Makefiles")

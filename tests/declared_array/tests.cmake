@@ -65,6 +65,9 @@ function(declared_array_scenario name)
     endif()
     set(after ${scenario}.${step})
   endforeach()
+  if(arg_EMULATOR MATCHES "wine")
+    hexinit_forget_wine_prefix(${scenario} ${CMAKE_CURRENT_BINARY_DIR}/${scenario} "${labels}")
+  endif()
 endfunction()
 
 set(gcc C ${HEXINIT_GCC_12} CXX ${HEXINIT_GXX_12})
@@ -88,7 +91,7 @@ declared_array_scenario(clang19.auto KIND native MODE installed ROUTE AUTO EXPEC
 declared_array_scenario(clang19.embed KIND native MODE installed ROUTE EMBED EXPECT EMBED ${clang19}
   GENERATOR Ninja C_FLAGS "${declared_strict}" STEPS build changed_input)
 declared_array_scenario(clang19.list KIND native MODE installed ROUTE LIST EXPECT LIST ${clang19}
-  STEPS build)
+  STEPS build m32)
 foreach(route AUTO LIST)
   string(TOLOWER ${route} suffix)
   set(expected INCBIN)

@@ -50,6 +50,9 @@ function(file_table_scenario name)
     endif()
     set(after ${scenario}.${step})
   endforeach()
+  if(arg_EMULATOR MATCHES "wine")
+    hexinit_forget_wine_prefix(${scenario} ${CMAKE_CURRENT_BINARY_DIR}/${scenario} "${labels}")
+  endif()
 endfunction()
 
 file_table_scenario(gcc.auto KIND native MODE installed ROUTE AUTO EXPECT INCBIN

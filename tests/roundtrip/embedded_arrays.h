@@ -6,6 +6,9 @@
 
 #include <stddef.h>
 
+/* Each list's semicolon stands on a line of its own, after the #include,
+   as users write it; clang-format would indent it. */
+/* clang-format off */
 /* An empty list makes a zero-length array: an extension that gcc and clang
    accept, in C and C++, unless -Wpedantic is given. */
 static const unsigned char empty[] =
@@ -55,6 +58,7 @@ static const unsigned char jpeg_start_by_embed[] =
 #include "jpeg_start_embed.inc"
 ;
 #endif
+/* clang-format on */
 
 struct embedded_array {
     const char* path;

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// Each list's semicolon stands on a line of its own, after the #include,
+// as users write it; clang-format would indent it.
+// clang-format off
 // An initializer_list is valid C++ for every size, the empty one included.
 constexpr std::initializer_list<unsigned char> empty_list =
 #include "empty.inc"
@@ -28,6 +31,7 @@ constexpr std::initializer_list<unsigned char> every_byte_list =
 const std::vector<unsigned char> jpeg_start_vector =
 #include "jpeg_start.inc"
 ;
+// clang-format on
 // C++20's, which the program is compiled as.
 constexpr auto thirteen_bytes_array = std::to_array<unsigned char>(
 #include "thirteen_bytes.inc"
@@ -46,7 +50,7 @@ bool matches_file(const std::string& path, const unsigned char* array, std::size
     return same;
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {

@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+// Each list's semicolon stands on a line of its own, after the #include,
+// as users write it; clang-format would indent it.
+// clang-format off
 constexpr std::initializer_list<unsigned char> every_byte_list =
 #include "every_byte.inc"
 ;
 const std::vector<unsigned char> jpeg_start_vector =
 #include "jpeg_start.inc"
 ;
+// clang-format on
 
 namespace {
 
@@ -26,11 +30,11 @@ bool matches_file(const std::string& path, const std::string& bytes)
     return same;
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {
-    const bool same = matches_file(DATA_FOLDER "/every_byte.bin", {every_byte_list.begin(), every_byte_list.end()})
-        && matches_file(DATA_FOLDER "/jpeg_start.bin", {jpeg_start_vector.begin(), jpeg_start_vector.end()});
+    const bool same = matches_file(DATA_FOLDER "/every_byte.bin", {every_byte_list.begin(), every_byte_list.end()}) &&
+                      matches_file(DATA_FOLDER "/jpeg_start.bin", {jpeg_start_vector.begin(), jpeg_start_vector.end()});
     return same ? 0 : 1;
 }

@@ -3,6 +3,9 @@
 #include <stdio.h>
 #include <string.h>
 
+/* Each list's semicolon stands on a line of its own, after the #include,
+   as users write it; clang-format would indent it. */
+/* clang-format off */
 static const unsigned char thirteen_bytes[] =
 #include THIRTEEN_BYTES_INC
 ;
@@ -14,6 +17,7 @@ static const unsigned char own_source[] =
 #include "own_source.inc"
 ;
 #endif
+/* clang-format on */
 
 static int matches_file(const char* path, const unsigned char* array, size_t size)
 {
@@ -32,8 +36,8 @@ static int matches_file(const char* path, const unsigned char* array, size_t siz
 
 int main(void)
 {
-    int same = matches_file(DATA_FOLDER "/thirteen_bytes.bin", thirteen_bytes, sizeof thirteen_bytes)
-        & matches_file(DATA_FOLDER "/every_byte.bin", every_byte, sizeof every_byte);
+    int same = matches_file(DATA_FOLDER "/thirteen_bytes.bin", thirteen_bytes, sizeof thirteen_bytes) &
+               matches_file(DATA_FOLDER "/every_byte.bin", every_byte, sizeof every_byte);
 #ifdef OWN_SOURCE
     same &= matches_file(OWN_SOURCE, own_source, sizeof own_source);
 #endif

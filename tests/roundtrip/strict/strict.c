@@ -2,9 +2,13 @@
 #include <stdio.h>
 #include <string.h>
 
+/* Each list's semicolon stands on a line of its own, after the #include,
+   as users write it; clang-format would indent it. */
+/* clang-format off */
 static const unsigned char jpeg_start[] =
 #include "jpeg_start.inc"
 ;
+/* clang-format on */
 
 int main(void)
 {
