@@ -301,7 +301,7 @@ endfunction()
 # has the build run the nested build again.
 function(step_changed_hexinit_cmake)
   execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
-  file(APPEND ${WORK}/hexinit-source/cmake/HexinitStaticLink.cmake "# changed\n")
+  file(APPEND ${WORK}/hexinit-source/cmake/build/HexinitStaticLink.cmake "# changed\n")
   build_project(${project} rebuild)
   if(NOT rebuild MATCHES "Building hexinit for the build machine")
     message(FATAL_ERROR "the nested build did not run after a change to hexinit's cmake/:\n${rebuild}")

@@ -3,7 +3,7 @@
 # for MSVC, and each Windows toolchain's target gets its COFF machine, as
 # CMake describes MSVC's, clang-cl's and MinGW's.
 #   cmake -DSOURCE=<hexinit source> -P coff_route_test.cmake
-include(${SOURCE}/cmake/HexinitDeclaredArrayRoutes.cmake)
+include(${SOURCE}/cmake/interface/HexinitDeclaredArrayRoutes.cmake)
 
 set(CMAKE_C_COMPILER_ID MSVC)
 set(CMAKE_C_COMPILER_VERSION 19.38.33133.0)

@@ -31,8 +31,8 @@ if(WIN32)
     set(manual_html ${hexinit_documents}/hexinit.html)
     add_custom_command(OUTPUT ${manual_html}
       COMMAND ${CMAKE_COMMAND} -DMANDOC=${HEXINIT_MANDOC} -DPAGE=${PROJECT_SOURCE_DIR}/doc/hexinit.1
-              -DOUTPUT=${manual_html} -P ${PROJECT_SOURCE_DIR}/cmake/render_manual.cmake
-      DEPENDS ${PROJECT_SOURCE_DIR}/doc/hexinit.1 ${PROJECT_SOURCE_DIR}/cmake/render_manual.cmake
+              -DOUTPUT=${manual_html} -P ${PROJECT_SOURCE_DIR}/cmake/build/render_manual.cmake
+      DEPENDS ${PROJECT_SOURCE_DIR}/doc/hexinit.1 ${PROJECT_SOURCE_DIR}/cmake/build/render_manual.cmake
       COMMENT "Rendering the manual page as HTML" VERBATIM)
     add_custom_target(hexinit_manual_html ALL DEPENDS ${manual_html})
     install(FILES ${manual_html} DESTINATION .)

@@ -29,7 +29,7 @@ function(_hexinit_add_windows_resources target)
 
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/windows_resources)
   set(manifest ${folder}/hexinit.exe.manifest)
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/hexinit.exe.manifest.in ${manifest} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/build/hexinit.exe.manifest.in ${manifest} @ONLY)
 
   # The licence's copyright line, as Explorer shows it beside the version.
   file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright REGEX "^Copyright \\(c\\) " LIMIT_COUNT 1)
@@ -46,6 +46,6 @@ function(_hexinit_add_windows_resources target)
   else()
     set(hexinit_manifest_resource "CREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST \"${manifest}\"")
   endif()
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/hexinit.rc.in ${folder}/hexinit.rc @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/build/hexinit.rc.in ${folder}/hexinit.rc @ONLY)
   target_sources(${target} PRIVATE ${folder}/hexinit.rc)
 endfunction()

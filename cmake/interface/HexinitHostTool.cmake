@@ -118,7 +118,7 @@ endfunction()
 # sources has changed, and leaves the programs' times as they are where
 # nothing in them has. The messages name <function>, the one that asks.
 function(_hexinit_build_for_build_machine tool function program build_target)
-  get_filename_component(source "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
+  get_filename_component(source "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../.." ABSOLUTE)
   if(NOT EXISTS "${source}/src/main.cpp")
     message(FATAL_ERROR "${function}: a cross build's lists and objects need a ${tool} that runs on the "
       "build machine: set HEXINIT_EXECUTABLE or HEXINIT_COFF_EXECUTABLE to one, or install hexinit where "
