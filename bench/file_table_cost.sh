@@ -2,7 +2,8 @@
 # What a table of many files costs to build through hexinit_add_file_table:
 # a program embeds a folder of random files, which it then compares with
 # the files; measured are the configure, the clean build, the rebuild after
-# one file changes, and a build with nothing changed (medians, seconds).
+# one file changes in its bytes alone and after one changes its size, and a
+# build with nothing changed (medians, seconds).
 # For comparison, the same files as declared arrays, one call each in a
 # foreach, as a project without the table would write it.
 #
@@ -89,12 +90,12 @@ median() { tr ' ' '\n' | grep . | sort -n | awk '{ a[NR] = $1 } END { print a[in
 
 echo "$count files of $kibibytes KiB, $generator, $jobs jobs, medians of $runs runs"
 echo
-printf '| %-24s | %-6s | %-14s | %-16s | %-16s | %-16s |\n' form route "configure (s)" "clean build (s)" \
-  "one changed (s)" "nothing changed (s)"
-echo '|---|---|---:|---:|---:|---:|'
+printf '| %-24s | %-6s | %-14s | %-16s | %-16s | %-16s | %-16s |\n' form route "configure (s)" "clean build (s)" \
+  "one changed (s)" "one resized (s)" "nothing changed (s)"
+echo '|---|---|---:|---:|---:|---:|---:|'
 for form_route in $(for form in $forms; do for route in $routes; do echo "$form:$route"; done; done); do
   form=${form_route%:*} route=${form_route#*:}
-  configure="" clean="" changed="" nothing=""
+  configure="" clean="" changed="" resized="" nothing=""
   for ((run = 0; run < runs; run++)); do
     project="$work/build-$form-$route"
     rm -rf "$project"
@@ -104,6 +105,9 @@ for form_route in $(for form in $forms; do for route in $routes; do echo "$form:
     # One file changes: same size, other bytes.
     head -c "${kibibytes}K" /dev/urandom > "$work/source/data/0/$((run % 10)).bin"
     changed+="$(seconds cmake --build "$project" -j "$jobs") "
+    # Another changes its size, which the table holds.
+    head -c "$((kibibytes * 1024 + run + 1))" /dev/urandom > "$work/source/data/1/$((10 + run % 10)).bin"
+    resized+="$(seconds cmake --build "$project" -j "$jobs") "
     nothing+="$(seconds cmake --build "$project" -j "$jobs") "
     found=$(find "$project" -name check -type f -perm -u+x | head -n 1)
     if [ "$form" = table ] && [ "$("$found" "$work/source/data")" != "$count" ]; then
@@ -113,6 +117,7 @@ for form_route in $(for form in $forms; do for route in $routes; do echo "$form:
   done
   name="file table"
   [ "$form" = arrays ] && name="declared arrays, a foreach"
-  printf '| %-24s | %-6s | %14.2f | %16.2f | %16.2f | %16.2f |\n' "$name" "$route" "$(median <<< "$configure")" \
-    "$(median <<< "$clean")" "$(median <<< "$changed")" "$(median <<< "$nothing")"
+  printf '| %-24s | %-6s | %14.2f | %16.2f | %16.2f | %16.2f | %16.2f |\n' "$name" "$route" \
+    "$(median <<< "$configure")" "$(median <<< "$clean")" "$(median <<< "$changed")" "$(median <<< "$resized")" \
+    "$(median <<< "$nothing")"
 done

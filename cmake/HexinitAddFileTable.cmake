@@ -26,10 +26,10 @@
 # source folder when relative. NUL_TERMINATED puts a 0 after each file's
 # bytes, which its size does not count; ALIGNMENT aligns each file's bytes.
 #
-# A changed file compiles its own object again, and the table, which holds
-# the sizes, and nothing else. The call is completed at the end of the
-# calling folder, once the target's sources, and any rule that makes one of
-# the FILES, are known.
+# A changed file compiles its own object again, and, where its size
+# changed, the table, which holds the sizes; nothing else. The call is
+# completed at the end of the calling folder, once the target's sources,
+# and any rule that makes one of the FILES, are known.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitAddDeclaredArray.cmake)
 
@@ -86,8 +86,8 @@ function(hexinit_add_file_table target)
 endfunction()
 
 # Fails unless <name> is a C identifier whose table names are none that an
-# earlier call gave <target>; records them, also for the targets that an
-# installed library's exports make.
+# earlier call gave <target>; records them, and that a table defines them,
+# also for the targets that an installed library's exports make.
 function(_hexinit_check_table_name call target name)
   if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
     message(FATAL_ERROR "${call}: NAME \"${name}\" is not a C identifier")
@@ -105,6 +105,11 @@ function(_hexinit_check_table_name call target name)
     endif()
   endforeach()
   set_property(TARGET ${target} APPEND PROPERTY _HEXINIT_DECLARED_SYMBOLS ${symbols})
+  get_target_property(tables ${target} _HEXINIT_TABLE_SYMBOLS)
+  if(NOT tables)
+    set_property(TARGET ${target} APPEND PROPERTY EXPORT_PROPERTIES _HEXINIT_TABLE_SYMBOLS)
+  endif()
+  set_property(TARGET ${target} APPEND PROPERTY _HEXINIT_TABLE_SYMBOLS ${symbols})
 endfunction()
 
 # Sets <files> to the full paths of the files below the caller's DIRECTORY
@@ -255,21 +260,28 @@ endfunction()
 # adds it to <definition>, with the rule that writes the files' sizes,
 # which the table is compiled with, at build time.
 function(_hexinit_write_table_source definition language folder name header inputs paths symbols)
-  # The symbol of each path, found by path once the paths are sorted.
-  foreach(path symbol IN ZIP_LISTS paths symbols)
+  # The symbol and the file of each path, found by path once the paths are
+  # sorted.
+  foreach(path symbol input IN ZIP_LISTS paths symbols inputs)
     string(SHA1 digest "${path}")
     set(symbol_of_${digest} ${symbol})
+    set(input_of_${digest} "${input}")
   endforeach()
   set(sorted "${paths}")
   list(SORT sorted COMPARE STRING)
   set(declarations "")
   set(entries "")
+  # The files in the table's order, whose sizes the rule below measures.
+  set(listing "")
+  set(index 0)
   foreach(path IN LISTS sorted)
     string(SHA1 digest "${path}")
     set(symbol ${symbol_of_${digest}})
     _hexinit_c_string_literal("${path}" literal)
     string(APPEND declarations "HEXINIT_DEFINED_ELSEWHERE const unsigned char ${symbol}[];\n")
-    string(APPEND entries "    { ${literal}, ${symbol}, HEXINIT_SIZE_OF_${symbol} },\n")
+    string(APPEND entries "    { ${literal}, ${symbol}, HEXINIT_SIZE_${index} },\n")
+    string(APPEND listing "${input_of_${digest}}\n")
+    math(EXPR index "${index} + 1")
   endforeach()
   list(LENGTH sorted count)
   set(length ${count})
@@ -284,10 +296,6 @@ function(_hexinit_write_table_source definition language folder name header inpu
   _hexinit_write_definition(${definition} ${language} "${folder}/${name}.table" "${text}" source)
 
   # The sizes, read at build time whenever a file changes.
-  set(listing "")
-  foreach(input symbol IN ZIP_LISTS inputs symbols)
-    string(APPEND listing "${symbol} ${input}\n")
-  endforeach()
   set(listing_file "${folder}/${name}.files.txt")
   # Written only when it changes, so that the sizes are not measured again
   # for nothing; an empty table's too.
@@ -300,14 +308,21 @@ function(_hexinit_write_table_source definition language folder name header inpu
   endif()
   set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/file_table/sizes_at_build.cmake")
   set(sizes "${folder}/${name}.sizes.h")
+  set(stamp "${folder}/${name}.sizes.stamp")
   file(RELATIVE_PATH shown "${CMAKE_BINARY_DIR}" "${sizes}")
+  # The header is rewritten only when a size changes, so that a file changed
+  # in its bytes alone compiles its own object and not the table; the stamp,
+  # touched at each run, tells the build that the sizes are measured. The
+  # header is a byproduct, so that Make, which would touch a second output,
+  # leaves it as the script does.
   add_custom_command(
-    OUTPUT "${sizes}"
-    COMMAND "${CMAKE_COMMAND}" "-DLISTING=${listing_file}" "-DSIZES=${sizes}" -P "${script}"
+    OUTPUT "${stamp}"
+    BYPRODUCTS "${sizes}"
+    COMMAND "${CMAKE_COMMAND}" "-DLISTING=${listing_file}" "-DSIZES=${sizes}" "-DSTAMP=${stamp}" -P "${script}"
     DEPENDS ${inputs} "${listing_file}" "${script}"
     COMMENT "Measuring the files of ${shown}"
     VERBATIM)
-  target_sources(${definition} PRIVATE "${sizes}")
+  target_sources(${definition} PRIVATE "${stamp}")
   target_include_directories(${definition} PRIVATE "${folder}")
   set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${sizes}")
 endfunction()

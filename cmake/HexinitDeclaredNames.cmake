@@ -82,7 +82,8 @@ endfunction()
 
 # Fails if two of the targets that <program> is linked from, itself and the
 # libraries it links (and theirs, installed ones too), define one symbol
-# by hexinit_add_declared_array. A link given by a generator expression
+# by hexinit_add_declared_array or hexinit_add_file_table, and names the
+# function that defined it in each. A link given by a generator expression
 # other than $<LINK_ONLY:...> is not followed.
 function(_hexinit_check_linked_names program)
   set(pending ${program})
@@ -106,16 +107,26 @@ function(_hexinit_check_linked_names program)
     endif()
     list(APPEND seen ${item})
     get_target_property(symbols ${item} _HEXINIT_DECLARED_SYMBOLS)
+    get_target_property(table_symbols ${item} _HEXINIT_TABLE_SYMBOLS)
     if(NOT symbols)
       set(symbols "")
     endif()
     foreach(symbol IN LISTS symbols)
+      set(function hexinit_add_declared_array)
+      if(table_symbols AND symbol IN_LIST table_symbols)
+        set(function hexinit_add_file_table)
+      endif()
       if(DEFINED owner_${symbol})
-        message(FATAL_ERROR "hexinit_add_declared_array: ${owner_${symbol}} and ${item} both define ${symbol}, "
-          "and ${program} links both, so it would get the bytes of one of them only: give the arrays NAMEs "
+        set(functions ${function_of_${symbol}})
+        if(NOT function STREQUAL functions)
+          string(APPEND functions " and ${function}")
+        endif()
+        message(FATAL_ERROR "${functions}: ${owner_${symbol}} and ${item} both define ${symbol}, "
+          "and ${program} links both, so it would get the bytes of one of them only: give them NAMEs "
           "of their own")
       endif()
       set(owner_${symbol} ${item})
+      set(function_of_${symbol} ${function})
     endforeach()
     get_target_property(links ${item} LINK_LIBRARIES)
     get_target_property(interface_links ${item} INTERFACE_LINK_LIBRARIES)

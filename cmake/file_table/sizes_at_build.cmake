@@ -1,17 +1,26 @@
 # Writes the size of each file of a table of hexinit_add_file_table, which
 # its table is compiled with, at build time:
-#   cmake -DLISTING=<name>.files.txt -DSIZES=<name>.sizes.h -P sizes_at_build.cmake
-# LISTING holds a line "<array> <file>" for each file.
+#   cmake -DLISTING=<name>.files.txt -DSIZES=<name>.sizes.h -DSTAMP=<name>.sizes.stamp
+#         -P sizes_at_build.cmake
+# LISTING holds the files one a line, in the table's order; SIZES defines
+# HEXINIT_SIZE_<i>, the size of the i-th, counted from 0. SIZES is written
+# only where its text changes, so that the table is compiled again only
+# when a size does; STAMP is touched at each run.
 # Read whole, as file(STRINGS) would stop at the bytes of a non-ASCII name.
 file(READ "${LISTING}" listing)
-string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+string(REGEX MATCHALL "[^\n]+" files "${listing}")
 set(text "")
-foreach(line IN LISTS lines)
-  string(FIND "${line}" " " space)
-  string(SUBSTRING "${line}" 0 ${space} array)
-  math(EXPR start "${space} + 1")
-  string(SUBSTRING "${line}" ${start} -1 file)
+set(index 0)
+foreach(file IN LISTS files)
   file(SIZE "${file}" size)
-  string(APPEND text "#define HEXINIT_SIZE_OF_${array} ${size}u\n")
+  string(APPEND text "#define HEXINIT_SIZE_${index} ${size}u\n")
+  math(EXPR index "${index} + 1")
 endforeach()
-file(WRITE "${SIZES}" "${text}")
+set(written "")
+if(EXISTS "${SIZES}")
+  file(READ "${SIZES}" written)
+endif()
+if(NOT EXISTS "${SIZES}" OR NOT written STREQUAL text)
+  file(WRITE "${SIZES}" "${text}")
+endif()
+file(TOUCH "${STAMP}")

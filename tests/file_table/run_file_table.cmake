@@ -10,10 +10,11 @@
 #              builds it and runs the programs, which compare the tables
 #              with the files; through add_subdirectory, hexinit's program
 #              is built only for a list
-#   changes    after build: a changed file compiles its own object and its
-#              table again, and nothing else; a file added to a DIRECTORY is
-#              in its tables after the next build; built again after that,
-#              the project does nothing
+#   changes    after build: a file changed in its bytes alone compiles its
+#              own object again, and one that changed its size its table
+#              too, and nothing else; a file added to a DIRECTORY is in its
+#              tables after the next build; built again after each, the
+#              project does nothing
 #   installed_library  after changes: the libraries, installed and exported
 #              with their tables' headers, used through find_package by the
 #              project in consumer/, whose program compares the tables
@@ -46,8 +47,9 @@ set(project "${WORK}/project build")
 # The files, by their paths below files/: an empty file, bytes above 0x7f
 # (and a 0), a file of more than 1 MiB, names with spaces, non-ASCII
 # letters and a trigraph, and names that sort around the folder docs/ in
-# byte order. The texts are of 32 bytes, so that what follows one in
-# memory is no 0 of padding.
+# byte order. The texts are of 32 bytes, and one that their FILES give
+# first, but that sorts last, of 64, so that what follows one in memory is
+# no 0 of padding, and a size taken for another file's shows.
 function(lay_out_files)
   file(MAKE_DIRECTORY "${files}/docs/sub" "${files}/large" "${files}/none")
   file(WRITE "${files}/empty" "")
@@ -55,7 +57,7 @@ function(lay_out_files)
   file(WRITE "${files}/Zebra.txt" "Z sorts before lower-case.\n")
   file(WRITE "${files}/docs-old.txt" "- sorts before .\n")
   file(WRITE "${files}/docs.txt" ". sorts before /, in a text....\n")
-  file(WRITE "${files}/docs0.txt" "0 sorts after /, in a text.....\n")
+  file(WRITE "${files}/docs0.txt" "0 sorts after /, in a text, and is twice as long as the others.\n")
   file(WRITE "${files}/docs/index.html" "<p>index</p>\n")
   file(WRITE "${files}/docs/read me ${acute_e}.txt" "spaces and an acute accent.....\n")
   file(WRITE "${files}/docs/sub/deep.txt" "two folders down, in a text....\n")
@@ -206,12 +208,16 @@ function(step_build)
 endfunction()
 
 # Fails unless the build that printed <log> compiled, of the objects of
-# the project, only the tables <tables> and one file's object for each.
-function(check_compiled log tables)
+# the project, only one file's object for each of the tables <changed>, and
+# the tables <resized>, whose sizes changed.
+function(check_compiled log changed resized)
   string(REGEX MATCHALL "Building C(XX)? object [^\n]+" compiled "${log}")
   set(expected "")
-  foreach(table IN LISTS tables)
-    list(APPEND expected "[.]hexinit.dir/.*/${table}[.]table[.]c" "[.]hexinit.dir/.*/${table}_file_[0-9a-f]+[.]")
+  foreach(table IN LISTS changed)
+    list(APPEND expected "[.]hexinit.dir/.*/${table}_file_[0-9a-f]+[.]")
+  endforeach()
+  foreach(table IN LISTS resized)
+    list(APPEND expected "[.]hexinit.dir/.*/${table}[.]table[.]c")
   endforeach()
   list(LENGTH compiled count)
   list(LENGTH expected expected_count)
@@ -220,27 +226,35 @@ function(check_compiled log tables)
     list(FILTER matching INCLUDE REGEX "${pattern}")
     list(LENGTH matching matches)
     if(NOT matches EQUAL 1 OR NOT count EQUAL expected_count)
-      message(FATAL_ERROR "not one file's object and the table of each of ${tables} alone were compiled again:\n"
-        "${log}")
+      message(FATAL_ERROR "not one file's object of each of ${changed} and the tables ${resized} alone were "
+        "compiled again:\n${log}")
     endif()
   endforeach()
 endfunction()
 
-# A changed file compiles its own object and its table again, and nothing
-# else; a file added to the DIRECTORY of both tables is in both after the
-# next build, which compiles its objects and the tables alone; with nothing
-# changed, a build does nothing.
+# A file changed in its bytes alone compiles its own object again, and
+# nothing else; one that changed its size, its object and its table; a file
+# added to the DIRECTORY of both tables is in both after the next build,
+# which compiles its objects and the tables alone; with nothing changed, a
+# build does nothing.
 function(step_changes)
+  file(WRITE "${files}/docs/index.html" "<p>INDEX</p>\n")
+  write_expected_tables("")
+  build_project(${project} rebuild)
+  check_compiled("${rebuild}" assets "")
+  run_programs()
+  build_nothing(${project} "Building|Linking|Listing|Measuring|Re-running")
+
   file(WRITE "${files}/empty" "no longer empty\n")
   write_expected_tables("")
   build_project(${project} rebuild)
-  check_compiled("${rebuild}" assets)
+  check_compiled("${rebuild}" assets assets)
   run_programs()
 
   file(WRITE "${files}/docs/added.txt" "added after the first build....\n")
   write_expected_tables(docs/added.txt)
   build_project(${project} rebuild)
-  check_compiled("${rebuild}" "assets;texts")
+  check_compiled("${rebuild}" "assets;texts" "assets;texts")
   run_programs()
   build_nothing(${project} "Building|Linking|Listing|Measuring|Re-running")
 endfunction()
@@ -281,7 +295,8 @@ set(refusals
   "no_value=${call}WHENCE is given without a value"
   "route=${call}ROUTE is AUTO, OBJECT, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
   "name_taken=${call}NAME \"assets\" defines assets_entry, which table_shared already has"
-  "name_linked=table_shared and table_static both define assets_entry, and table_check_c links both"
+  "name_linked=hexinit_add_file_table: table_shared and table_static both define assets_entry, and table_check_c links both"
+  "name_linked_array=hexinit_add_file_table and hexinit_add_declared_array: table_shared and table_static both define assets_files, and table_check_c links both"
   "name_of_array=hexinit_add_declared_array\\(table_shared\\): NAME \"assets_files\" defines assets_files, which table_shared already has"
   "not_identifier=${call}NAME \"2fast\" is not a C identifier"
   "header_taken=${call}HEADER \"assets.h\" is already written for another array of table_shared")
