@@ -1,9 +1,9 @@
 /* Compares the tables that the libraries define with the files laid out in
    the folder named by the argument: table_check_c <folder> */
 #include "assets.h"
-#include "tables/texts.h"
 #include "made.h"
 #include "none.h"
+#include "tables/texts.h"
 
 #include "check_table.h"
 
@@ -13,10 +13,13 @@ TABLE_VIEW(none)
 TABLE_VIEW(made)
 
 /* Each table's entry is as the header declares it. */
+/* Laid out by hand: clang-format would space the colons of _Generic as labels. */
+/* clang-format off */
 _Static_assert(_Generic(assets_files[0].path, const char*: 1, default: 0), "path is not const char*");
 _Static_assert(_Generic(assets_files[0].data, const unsigned char*: 1, default: 0), "data is not bytes");
 _Static_assert(_Generic(assets_files[0].size, size_t: 1, default: 0), "size is not size_t");
 _Static_assert(_Generic(&assets_count, const size_t*: 1, default: 0), "count is not const size_t");
+/* clang-format on */
 
 int main(int argc, char** argv)
 {
@@ -26,7 +29,7 @@ int main(int argc, char** argv)
     const struct table_view texts = texts_view();
     const struct table_view none = none_view();
     const struct table_view made = made_view();
-    const int mismatches = check_table(&assets, argv[1], 0, 1) + check_table(&texts, argv[1], 1, 64)
-        + check_table(&none, argv[1], 0, 1) + check_table(&made, argv[1], 0, 1);
+    const int mismatches = check_table(&assets, argv[1], 0, 1) + check_table(&texts, argv[1], 1, 64) +
+                           check_table(&none, argv[1], 0, 1) + check_table(&made, argv[1], 0, 1);
     return mismatches == 0 ? 0 : 1;
 }

@@ -3,9 +3,9 @@
 // entry's text, from C++20 its bytes, and a range in a range-based for.
 //   table_check_cpp17 <folder>, table_check_cpp20 <folder>
 #include "assets.h"
-#include "tables/texts.h"
 #include "made.h"
 #include "none.h"
+#include "tables/texts.h"
 
 #include "check_table.h"
 
@@ -40,7 +40,8 @@ static int check_helpers(const Entry* files, size_t count, Range everything, con
         }
 #if __cplusplus >= 202002L
         const auto span = hexinit::bytes(files[i]);
-        if (span.size() != size || std::string_view(reinterpret_cast<const char*>(span.data()), span.size()) != expected) {
+        if (span.size() != size ||
+            std::string_view(reinterpret_cast<const char*>(span.data()), span.size()) != expected) {
             std::fprintf(stderr, "%s: the bytes of \"%s\" are not its file's\n", table, files[i].path);
             ++mismatches;
         }
@@ -68,8 +69,8 @@ int main(int argc, char** argv)
     const table_view texts = texts_view();
     const table_view none = none_view();
     const table_view made = made_view();
-    int mismatches = check_table(&assets, argv[1], 0, 1) + check_table(&texts, argv[1], 1, 64)
-        + check_table(&none, argv[1], 0, 1) + check_table(&made, argv[1], 0, 1);
+    int mismatches = check_table(&assets, argv[1], 0, 1) + check_table(&texts, argv[1], 1, 64) +
+                     check_table(&none, argv[1], 0, 1) + check_table(&made, argv[1], 0, 1);
     mismatches += check_helpers(assets_files, assets_count, assets_under(""), argv[1], "assets");
     mismatches += check_helpers(texts_files, texts_count, texts_under(""), argv[1], "texts");
     mismatches += check_helpers(none_files, none_count, none_under(""), argv[1], "none");

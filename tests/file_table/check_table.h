@@ -24,26 +24,35 @@ struct table_view {
 };
 
 /* The view of the table <table>, as check_table takes it. */
-#define TABLE_VIEW(table)                                                                      \
-    static const char* table##_path_at(size_t i) { return table##_files[i].path; }             \
-    static const unsigned char* table##_data_at(size_t i) { return table##_files[i].data; }    \
-    static size_t table##_size_at(size_t i) { return table##_files[i].size; }                  \
-    static long table##_find_index(const char* path)                                           \
-    {                                                                                          \
-        const table##_entry* found = table##_find(path);                                       \
-        return found == NULL ? -1 : (long)(found - table##_files);                             \
-    }                                                                                          \
-    static size_t table##_under_index(const char* prefix, size_t* count)                       \
-    {                                                                                          \
-        const table##_range range = table##_under(prefix);                                     \
-        *count = range.count;                                                                  \
-        return (size_t)(range.first - table##_files);                                          \
-    }                                                                                          \
-    static struct table_view table##_view(void)                                                \
-    {                                                                                          \
-        struct table_view view = {#table, table##_count, table##_path_at, table##_data_at,     \
-            table##_size_at, table##_find_index, table##_under_index};                         \
-        return view;                                                                           \
+#define TABLE_VIEW(table)                                                                                              \
+    static const char* table##_path_at(size_t i)                                                                       \
+    {                                                                                                                  \
+        return table##_files[i].path;                                                                                  \
+    }                                                                                                                  \
+    static const unsigned char* table##_data_at(size_t i)                                                              \
+    {                                                                                                                  \
+        return table##_files[i].data;                                                                                  \
+    }                                                                                                                  \
+    static size_t table##_size_at(size_t i)                                                                            \
+    {                                                                                                                  \
+        return table##_files[i].size;                                                                                  \
+    }                                                                                                                  \
+    static long table##_find_index(const char* path)                                                                   \
+    {                                                                                                                  \
+        const table##_entry* found = table##_find(path);                                                               \
+        return found == NULL ? -1 : (long)(found - table##_files);                                                     \
+    }                                                                                                                  \
+    static size_t table##_under_index(const char* prefix, size_t* count)                                               \
+    {                                                                                                                  \
+        const table##_range range = table##_under(prefix);                                                             \
+        *count = range.count;                                                                                          \
+        return (size_t)(range.first - table##_files);                                                                  \
+    }                                                                                                                  \
+    static struct table_view table##_view(void)                                                                        \
+    {                                                                                                                  \
+        struct table_view view = {#table,          table##_count,      table##_path_at,    table##_data_at,            \
+                                  table##_size_at, table##_find_index, table##_under_index};                           \
+        return view;                                                                                                   \
     }
 
 enum { most_paths = 64, longest_path = 512 };
@@ -114,7 +123,7 @@ static int check_find(const struct table_view* table, const struct expected_tabl
     const long found = table->find(path);
     if (found != expected_index(expected, path)) {
         fprintf(stderr, "%s: find(\"%s\") gives %ld, not %ld\n", table->name, path, found,
-            expected_index(expected, path));
+                expected_index(expected, path));
         return 1;
     }
     return 0;
@@ -137,7 +146,7 @@ static int check_under(const struct table_view* table, const struct expected_tab
     const size_t found_first = table->under(prefix, &found_count);
     if (found_count != count || (count > 0 && found_first != first) || found_first > table->count) {
         fprintf(stderr, "%s: under(\"%s\") gives %zu entries from %zu, not %zu from %zu\n", table->name, prefix,
-            found_count, found_first, count, first);
+                found_count, found_first, count, first);
         return 1;
     }
     return 0;
@@ -169,7 +178,7 @@ static int check_table(const struct table_view* table, const char* folder, int n
         }
         if (table->size(i) != expected.sizes[i] || memcmp(data, expected.bytes[i], expected.sizes[i]) != 0) {
             fprintf(stderr, "%s: the %zu bytes of \"%s\" differ from its file's %zu\n", table->name, table->size(i),
-                path, expected.sizes[i]);
+                    path, expected.sizes[i]);
             ++mismatches;
         }
         if (nul_terminated && data[table->size(i)] != 0) {
