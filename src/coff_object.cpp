@@ -2,7 +2,7 @@
 
 namespace {
 
-// The format's numbers (Microsoft's PE/COFF specification).
+// The format's numbers, as Microsoft documents the PE/COFF format.
 constexpr std::uint16_t machine_x86 = 0x014c;
 constexpr std::uint16_t machine_x64 = 0x8664;
 constexpr std::uint16_t machine_arm64 = 0xaa64;
