@@ -36,38 +36,22 @@ function(declared_array_scenario name)
   if(arg_KIND STREQUAL "native" AND NOT (arg_C AND arg_CXX))
     return()
   endif()
-  set(scenario declared_array.${name})
-  set(after "")
-  foreach(step IN LISTS arg_STEPS)
-    add_test(NAME ${scenario}.${step}
-      COMMAND ${CMAKE_COMMAND} -DSTEP=${step} -DKIND=${arg_KIND} -DMODE=${arg_MODE} -DROUTE=${arg_ROUTE}
-              -DEXPECTED_ROUTE=${arg_EXPECT} "-DGENERATOR=${arg_GENERATOR}" "-DC_COMPILER=${arg_C}"
-              "-DCXX_COMPILER=${arg_CXX}" "-DEMULATOR=${arg_EMULATOR}" "-DC_FLAGS=${arg_C_FLAGS}"
-              "-DCXX_FLAGS=${arg_CXX_FLAGS}" "-DPROJECT_OPTIONS=${arg_OPTIONS}"
-              -DSOURCE=${PROJECT_SOURCE_DIR} -DBUILD=${PROJECT_BINARY_DIR}
-              -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${scenario}
-              -P ${CMAKE_CURRENT_LIST_DIR}/run_declared_array.cmake)
-    # The MSVC ABI's, and OBJECT's, have a label of their own, which CI
-    # runs again to see that none was skipped.
-    set(labels roundtrip declared_array)
-    if(arg_KIND MATCHES "^msvc" OR arg_ROUTE STREQUAL "OBJECT")
-      list(APPEND labels msvc)
-    endif()
-    set_tests_properties(${scenario}.${step} PROPERTIES LABELS "${labels}" TIMEOUT 600
-      SKIP_REGULAR_EXPRESSION "hexinit test skipped: " RESOURCE_LOCK ${scenario} ${test_properties})
-    if(after)
-      set_tests_properties(${scenario}.${step} PROPERTIES DEPENDS ${after}
-        FIXTURES_REQUIRED "temporary_folder;${scenario}")
-    else()
-      set_tests_properties(${scenario}.${step} PROPERTIES FIXTURES_SETUP ${scenario})
-      list(LENGTH arg_STEPS length)
-      hexinit_chain_cost(${scenario}.${step} ${length})
-    endif()
-    set(after ${scenario}.${step})
-  endforeach()
-  if(arg_EMULATOR MATCHES "wine")
-    hexinit_forget_wine_prefix(${scenario} ${CMAKE_CURRENT_BINARY_DIR}/${scenario} "${labels}")
+  # The MSVC ABI's, and OBJECT's, have a label of their own, which CI runs
+  # again to see that none was skipped.
+  set(labels roundtrip declared_array)
+  if(arg_KIND MATCHES "^msvc" OR arg_ROUTE STREQUAL "OBJECT")
+    list(APPEND labels msvc)
   endif()
+  set(wine "")
+  if(arg_EMULATOR MATCHES "wine")
+    set(wine WINE)
+  endif()
+  hexinit_parent_steps(declared_array.${name} SCRIPT ${CMAKE_CURRENT_LIST_DIR}/run_declared_array.cmake
+    LABELS ${labels} STEPS ${arg_STEPS} ${wine}
+    DEFINES -DKIND=${arg_KIND} -DMODE=${arg_MODE} -DROUTE=${arg_ROUTE} -DEXPECTED_ROUTE=${arg_EXPECT}
+            "-DGENERATOR=${arg_GENERATOR}" "-DC_COMPILER=${arg_C}" "-DCXX_COMPILER=${arg_CXX}"
+            "-DEMULATOR=${arg_EMULATOR}" "-DC_FLAGS=${arg_C_FLAGS}" "-DCXX_FLAGS=${arg_CXX_FLAGS}"
+            "-DPROJECT_OPTIONS=${arg_OPTIONS}")
 endfunction()
 
 set(gcc C ${HEXINIT_GCC_12} CXX ${HEXINIT_GXX_12})

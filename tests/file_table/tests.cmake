@@ -23,36 +23,21 @@ function(file_table_scenario name)
   if(arg_GENERATOR MATCHES "Ninja" AND NOT HEXINIT_NINJA)
     return()
   endif()
-  set(scenario file_table.${name})
-  set(after "")
-  foreach(step IN LISTS arg_STEPS)
-    add_test(NAME ${scenario}.${step}
-      COMMAND ${CMAKE_COMMAND} -DSTEP=${step} -DKIND=${arg_KIND} -DMODE=${arg_MODE} -DROUTE=${arg_ROUTE}
-              -DEXPECTED_ROUTE=${arg_EXPECT} "-DGENERATOR=${arg_GENERATOR}" "-DC_COMPILER=${arg_C}"
-              "-DCXX_COMPILER=${arg_CXX}" "-DEMULATOR=${arg_EMULATOR}" -DSOURCE=${PROJECT_SOURCE_DIR}
-              -DBUILD=${PROJECT_BINARY_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${scenario}
-              -P ${CMAKE_CURRENT_LIST_DIR}/run_file_table.cmake)
-    # OBJECT's have the label of the MSVC ABI's tests too, which CI runs
-    # again to see that none was skipped.
-    set(labels roundtrip file_table)
-    if(arg_ROUTE STREQUAL "OBJECT")
-      list(APPEND labels msvc)
-    endif()
-    set_tests_properties(${scenario}.${step} PROPERTIES LABELS "${labels}" TIMEOUT 600
-      SKIP_REGULAR_EXPRESSION "hexinit test skipped: " RESOURCE_LOCK ${scenario} ${test_properties})
-    if(after)
-      set_tests_properties(${scenario}.${step} PROPERTIES DEPENDS ${after}
-        FIXTURES_REQUIRED "temporary_folder;${scenario}")
-    else()
-      set_tests_properties(${scenario}.${step} PROPERTIES FIXTURES_SETUP ${scenario})
-      list(LENGTH arg_STEPS length)
-      hexinit_chain_cost(${scenario}.${step} ${length})
-    endif()
-    set(after ${scenario}.${step})
-  endforeach()
-  if(arg_EMULATOR MATCHES "wine")
-    hexinit_forget_wine_prefix(${scenario} ${CMAKE_CURRENT_BINARY_DIR}/${scenario} "${labels}")
+  # OBJECT's have the label of the MSVC ABI's tests too, which CI runs
+  # again to see that none was skipped.
+  set(labels roundtrip file_table)
+  if(arg_ROUTE STREQUAL "OBJECT")
+    list(APPEND labels msvc)
   endif()
+  set(wine "")
+  if(arg_EMULATOR MATCHES "wine")
+    set(wine WINE)
+  endif()
+  hexinit_parent_steps(file_table.${name} SCRIPT ${CMAKE_CURRENT_LIST_DIR}/run_file_table.cmake
+    LABELS ${labels} STEPS ${arg_STEPS} ${wine}
+    DEFINES -DKIND=${arg_KIND} -DMODE=${arg_MODE} -DROUTE=${arg_ROUTE} -DEXPECTED_ROUTE=${arg_EXPECT}
+            "-DGENERATOR=${arg_GENERATOR}" "-DC_COMPILER=${arg_C}" "-DCXX_COMPILER=${arg_CXX}"
+            "-DEMULATOR=${arg_EMULATOR}")
 endfunction()
 
 file_table_scenario(gcc.auto KIND native MODE installed ROUTE AUTO EXPECT INCBIN
