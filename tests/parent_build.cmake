@@ -29,3 +29,14 @@ function(build_nothing folder pattern)
     message(FATAL_ERROR "a build with nothing changed did something:\n${log}")
   endif()
 endfunction()
+
+# Installs the project built in <folder> into <prefix>, and fails unless
+# each header named after them is in <prefix>/include.
+function(install_with_headers folder prefix)
+  run(${CMAKE_COMMAND} --install ${folder} --prefix ${prefix})
+  foreach(header IN LISTS ARGN)
+    if(NOT EXISTS "${prefix}/include/${header}")
+      message(FATAL_ERROR "${header} was not installed in ${prefix}/include")
+    endif()
+  endforeach()
+endfunction()
