@@ -299,13 +299,7 @@ function(_hexinit_write_table_source definition language folder name header inpu
   set(listing_file "${folder}/${name}.files.txt")
   # Written only when it changes, so that the sizes are not measured again
   # for nothing; an empty table's too.
-  set(written "")
-  if(EXISTS "${listing_file}")
-    file(READ "${listing_file}" written)
-  endif()
-  if(NOT EXISTS "${listing_file}" OR NOT written STREQUAL listing)
-    file(WRITE "${listing_file}" "${listing}")
-  endif()
+  _hexinit_write_if_changed("${listing_file}" "${listing}")
   set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/file_table/sizes_at_build.cmake")
   set(sizes "${folder}/${name}.sizes.h")
   set(stamp "${folder}/${name}.sizes.stamp")

@@ -265,15 +265,21 @@ function(_hexinit_write_definition definition language stem text source)
   endif()
   # Written only when its text changes, so that nothing is compiled again
   # for nothing.
+  _hexinit_write_if_changed("${path}" "${text}")
+  target_sources(${definition} PRIVATE "${path}")
+  set(${source} "${path}" PARENT_SCOPE)
+endfunction()
+
+# Writes <text> to the file <path> unless the file holds it already, so that
+# what depends on the file is not made again for nothing.
+function(_hexinit_write_if_changed path text)
   set(written "")
   if(EXISTS "${path}")
     file(READ "${path}" written)
   endif()
-  if(NOT written STREQUAL text)
+  if(NOT EXISTS "${path}" OR NOT written STREQUAL text)
     file(WRITE "${path}" "${text}")
   endif()
-  target_sources(${definition} PRIVATE "${path}")
-  set(${source} "${path}" PARENT_SCOPE)
 endfunction()
 
 # Sets <text> to the definition of HEXINIT_PLACED, which gives the array
