@@ -442,7 +442,13 @@ std::vector<std::string> compiler_of(const request& wanted)
 std::optional<declared_route> route_for(const request& wanted, const std::string& quoted, const std::string& output,
                                         std::string& refusal)
 {
-    const std::string probe_stem = output + ".hexinit-probe-" + std::to_string(process_number());
+    // The probes go in the temporary folder: nothing is written beside the
+    // outputs before the run is known to be no refusal.
+    std::error_code no_folder;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(no_folder);
+    const std::string probe_stem =
+        full_path((no_folder ? std::filesystem::path(folder_part(output)) : temporary).string()) +
+        "/hexinit-embed-probe-" + std::to_string(process_number());
     if (wanted.route == "auto") {
         const std::vector<std::string> compiler = compiler_of(wanted);
         route_choice choice = choose_route(compiler, probe_stem);
@@ -545,7 +551,6 @@ int write_array(const request& wanted)
 {
     const std::string input = full_path(wanted.files[0]);
     const std::string output = full_path(wanted.files[1]);
-    make_output_folders(output, header_for(wanted, output));
     file_state state;
     if (embed_failure failure = regular_file_state(wanted.files[0], state))
         return refuse("the input " + failure.file + " cannot be embedded: " + failure.reason);
@@ -555,6 +560,7 @@ int write_array(const request& wanted)
     if (!route)
         return refuse(refusal);
     const header_place header = header_for(wanted, output);
+    make_output_folders(output, header);
     declared_array array;
     array.name = wanted.name;
     array.input = input;
@@ -679,7 +685,6 @@ int write_table(const request& wanted)
     std::sort(found.begin(), found.end(),
               [](const found_file& a, const found_file& b) { return a.file.path < b.file.path; });
 
-    make_output_folders(output, header_for(wanted, output));
     std::string refusal;
     const std::optional<declared_route> route = route_for(wanted, quoted, output, refusal);
     if (!route)
@@ -689,6 +694,7 @@ int write_table(const request& wanted)
                       "give the table another route, or embed its files with hexinit-embed array");
 
     const header_place header = header_for(wanted, output);
+    make_output_folders(output, header);
     const array_linkage linkage = linkage_of(wanted);
     const std::string folder = folder_part(output);
     std::vector<table_file> sorted;
