@@ -23,3 +23,30 @@ add_test(NAME embed.refusals
   COMMAND ${CMAKE_COMMAND} -DEMBED=${embed_program} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/embed.refusals
           -P ${CMAKE_CURRENT_LIST_DIR}/refusals.cmake)
 set_tests_properties(embed.refusals PROPERTIES LABELS embed)
+
+# embed_parent(<name> SYSTEM make|meson|automake C <cc> [EXE .exe] [EMULATOR <program>] [WINE])
+# The parent of SYSTEM, each step a test: embed.<name>.build and .changes.
+function(embed_parent name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WINE" "SYSTEM;C;EXE;EMULATOR;ROOT;LDFLAGS" "")
+  set(wine "")
+  if(arg_WINE)
+    set(wine WINE)
+  endif()
+  hexinit_parent_steps(embed.${name} SCRIPT ${CMAKE_CURRENT_LIST_DIR}/run_parent.cmake LABELS embed
+    STEPS build changes ${wine}
+    DEFINES -DSYSTEM=${arg_SYSTEM} -DEMBED=${embed_program} "-DC_COMPILER=${arg_C}" "-DEXE=${arg_EXE}"
+            "-DEMULATOR=${arg_EMULATOR}" "-DTARGET_ROOT=${arg_ROOT}" "-DLDFLAGS=${arg_LDFLAGS}")
+endfunction()
+
+find_program(HEXINIT_CC NAMES cc gcc)
+embed_parent(make.native SYSTEM make C ${HEXINIT_CC})
+embed_parent(meson.native SYSTEM meson C ${HEXINIT_CC})
+embed_parent(automake.native SYSTEM automake C ${HEXINIT_CC})
+# Cross-compiled by Make, and run under qemu and Wine.
+if(HEXINIT_AARCH64_GCC AND HEXINIT_QEMU_AARCH64)
+  embed_parent(make.aarch64 SYSTEM make C ${HEXINIT_AARCH64_GCC} EMULATOR ${HEXINIT_QEMU_AARCH64}
+    ROOT /usr/aarch64-linux-gnu)
+endif()
+if(HEXINIT_MINGW_GCC AND HEXINIT_WINE)
+  embed_parent(make.mingw SYSTEM make C ${HEXINIT_MINGW_GCC} EXE .exe EMULATOR ${HEXINIT_WINE} WINE)
+endif()

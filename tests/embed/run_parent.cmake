@@ -1,0 +1,173 @@
+# A parent project of another build system that embeds with hexinit-embed
+# (parents/: Make, Meson, automake), each step a test:
+#   cmake -DSTEP=build|changes -DSYSTEM=make|meson|automake -DEMBED=<hexinit-embed>
+#         -DSOURCE=<hexinit source> -DWORK=<scratch folder> [-DC_COMPILER=<cc>]
+#         [-DEXE=.exe] [-DLDFLAGS=<flags>] [-DEMULATOR=<program>] [-DTARGET_ROOT=<folder>]
+#         -P run_parent.cmake
+#   build    lays out the files (a nested folder, a name with a space, an
+#            empty file), builds the project, and runs its program, which
+#            compares the array and the table with the files; built again,
+#            the project does nothing
+#   changes  after build: a changed blob.bin compiles its source alone, a
+#            changed file of the table its part (one of two) and the table
+#            alone; an added file and a removed one are in and out of the
+#            table after the next build; after each, the program compares
+#            again, and a second build does nothing
+# C_COMPILER cross-compiles (Make only) and EMULATOR runs the program (qemu
+# with the target's libraries in TARGET_ROOT, or wine, in a prefix of WORK); a
+# build system, compiler or emulator that is not installed skips the test.
+cmake_minimum_required(VERSION 3.25)
+foreach(variable STEP SYSTEM EMBED SOURCE WORK)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "${variable} is not set")
+  endif()
+endforeach()
+set(needed "${C_COMPILER}")
+if(SYSTEM STREQUAL "meson")
+  find_program(tool meson)
+  find_program(ninja NAMES ninja ninja-build)
+  list(APPEND needed "${tool}" "${ninja}")
+elseif(SYSTEM STREQUAL "automake")
+  find_program(tool autoreconf)
+  find_program(automake automake)
+  list(APPEND needed "${tool}" "${automake}")
+endif()
+find_program(make NAMES make gmake)
+list(APPEND needed "${make}")
+if(EMULATOR)
+  list(APPEND needed "${EMULATOR}")
+endif()
+foreach(program IN LISTS needed)
+  if(NOT program OR program MATCHES "NOTFOUND$")
+    message("hexinit test skipped: a program of the ${SYSTEM} parent is not installed")
+    return()
+  endif()
+endforeach()
+
+set(project "${WORK}/project")
+set(data "${WORK}/data")
+set(build "${WORK}/build")
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    string(REPLACE ";" " " shown "${ARGN}")
+    message(FATAL_ERROR "${shown} failed (${result}):\n${output}")
+  endif()
+  set(output "${output}" PARENT_SCOPE)
+endfunction()
+
+# Builds the project, and sets <log> to the commands the build ran.
+function(build_project log)
+  if(SYSTEM STREQUAL "make")
+    run(${make} -C "${project}" "EMBED=${EMBED}" "DATA=${data}" "OUT=${build}" "CC=${C_COMPILER}" "EXE=${EXE}"
+      "LDFLAGS=${LDFLAGS}")
+  elseif(SYSTEM STREQUAL "meson")
+    run(${ninja} -v -C "${build}")
+  else()
+    run(${make} -C "${build}")
+  endif()
+  set(${log} "${output}" PARENT_SCOPE)
+endfunction()
+
+# Runs the program, which compares the embedded bytes with the files.
+function(check_program files)
+  set(program "${build}/embed_check${EXE}")
+  if(EMULATOR MATCHES "wine")
+    set(wine_environment WINEPREFIX=${WORK}/wine-prefix WINEDEBUG=-all TMPDIR=${WORK})
+    run(${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} "${program}" "${data}" ${files})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} wineserver -k)
+  elseif(EMULATOR)
+    run(${EMULATOR} -L "${TARGET_ROOT}" "${program}" "${data}" ${files})
+  else()
+    run("${program}" "${data}" ${files})
+  endif()
+  if(NOT output MATCHES "same")
+    message(FATAL_ERROR "${program} did not compare:\n${output}")
+  endif()
+endfunction()
+
+# Fails unless a build now does nothing.
+function(expect_nothing_to_do)
+  build_project(log)
+  if(log MATCHES "hexinit-embed (array|table)|[ \t]-c[ \t]|-o ")
+    message(FATAL_ERROR "a build with nothing changed ran commands:\n${log}")
+  endif()
+endfunction()
+
+# Sets <count> to how many compilations of a file whose name matches
+# <pattern> <log> shows.
+function(compilations log pattern count)
+  # A semicolon in a command would split the list of lines, and a
+  # backslash before one would join two.
+  string(REPLACE ";" " " log "${log}")
+  string(REPLACE "\\" "/" log "${log}")
+  string(REGEX MATCHALL "[^\n]*[ \t]-c[ \t][^\n]*" compiles "${log}")
+  list(FILTER compiles INCLUDE REGEX "${pattern}")
+  list(LENGTH compiles found)
+  set(${count} ${found} PARENT_SCOPE)
+endfunction()
+
+function(expect_compilations log pattern expected)
+  compilations("${log}" "${pattern}" found)
+  if(NOT found EQUAL expected)
+    message(FATAL_ERROR "the build compiled ${found} files that match ${pattern}, not ${expected}:\n${log}")
+  endif()
+endfunction()
+
+if(STEP STREQUAL "build")
+  file(REMOVE_RECURSE "${WORK}")
+  file(MAKE_DIRECTORY "${data}/assets/sub/deeper" "${WORK}")
+  file(COPY "${CMAKE_CURRENT_LIST_DIR}/parents/${SYSTEM}/" DESTINATION "${project}")
+  file(COPY "${CMAKE_CURRENT_LIST_DIR}/parents/check.c" DESTINATION "${project}")
+  file(COPY_FILE "${SOURCE}/tests/roundtrip/data/every_byte.bin" "${data}/blob.bin")
+  file(WRITE "${data}/assets/a.txt" "the first file\n")
+  file(WRITE "${data}/assets/sub/b c.txt" "a name with a space\n")
+  file(WRITE "${data}/assets/sub/empty" "")
+  file(COPY_FILE "${SOURCE}/tests/roundtrip/data/every_byte.bin" "${data}/assets/sub/deeper/bytes.bin")
+  if(SYSTEM STREQUAL "meson")
+    run(${tool} setup "${build}" "${project}" "-Dembed=${EMBED}" "-Ddata=${data}")
+  elseif(SYSTEM STREQUAL "automake")
+    run(${tool} -i "${project}")
+    file(MAKE_DIRECTORY "${build}")
+    execute_process(COMMAND "${project}/configure" "EMBED=${EMBED}" "EMBED_DATA=${data}" WORKING_DIRECTORY "${build}"
+      RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "configure failed:\n${output}")
+    endif()
+  endif()
+  build_project(log)
+  check_program(4)
+  expect_nothing_to_do()
+elseif(STEP STREQUAL "changes")
+  # The same size, other bytes: the array's source alone is compiled again.
+  file(SIZE "${data}/blob.bin" size)
+  string(REPEAT "x" ${size} bytes)
+  file(WRITE "${data}/blob.bin" "${bytes}")
+  build_project(log)
+  expect_compilations("${log}" "blob[.]c" 1)
+  expect_compilations("${log}" "assets[.]|check[.]c" 0)
+  check_program(4)
+  expect_nothing_to_do()
+
+  # A file of the table changed in its bytes: its part and the table.
+  file(WRITE "${data}/assets/a.txt" "THE FIRST FILE\n")
+  build_project(log)
+  expect_compilations("${log}" "assets[.]part[01][.]c" 1)
+  expect_compilations("${log}" "assets[.]c" 1)
+  expect_compilations("${log}" "blob[.]c|check[.]c" 0)
+  check_program(4)
+  expect_nothing_to_do()
+
+  # A file added, then one removed.
+  file(WRITE "${data}/assets/sub/deeper/added.txt" "added since\n")
+  build_project(log)
+  check_program(5)
+  expect_nothing_to_do()
+  file(REMOVE "${data}/assets/sub/b c.txt")
+  build_project(log)
+  check_program(4)
+  expect_nothing_to_do()
+else()
+  message(FATAL_ERROR "no step ${STEP}")
+endif()
