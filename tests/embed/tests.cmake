@@ -24,24 +24,31 @@ add_test(NAME embed.refusals
           -P ${CMAKE_CURRENT_LIST_DIR}/refusals.cmake)
 set_tests_properties(embed.refusals PROPERTIES LABELS embed)
 
-# embed_parent(<name> SYSTEM make|meson|automake C <cc> [EXE .exe] [EMULATOR <program>] [WINE])
+# embed_parent(<name> SYSTEM make|meson|automake|script C <cc> [EXE .exe] [EMULATOR <program>]
+#              [ROOT <folder>] [LDFLAGS <flags>] [WINDOWS_EMBED <exe>] [STEPS <step>...]
+#              [LABELS <label>...] [WINE])
 # The parent of SYSTEM, each step a test: embed.<name>.build and .changes.
 function(embed_parent name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "WINE" "SYSTEM;C;EXE;EMULATOR;ROOT;LDFLAGS" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WINE" "SYSTEM;C;EXE;EMULATOR;ROOT;LDFLAGS;WINDOWS_EMBED" "STEPS;LABELS")
+  if(NOT arg_STEPS)
+    set(arg_STEPS build changes)
+  endif()
   set(wine "")
   if(arg_WINE)
     set(wine WINE)
   endif()
-  hexinit_parent_steps(embed.${name} SCRIPT ${CMAKE_CURRENT_LIST_DIR}/run_parent.cmake LABELS embed
-    STEPS build changes ${wine}
+  hexinit_parent_steps(embed.${name} SCRIPT ${CMAKE_CURRENT_LIST_DIR}/run_parent.cmake LABELS embed ${arg_LABELS}
+    STEPS ${arg_STEPS} ${wine}
     DEFINES -DSYSTEM=${arg_SYSTEM} -DEMBED=${embed_program} "-DC_COMPILER=${arg_C}" "-DEXE=${arg_EXE}"
-            "-DEMULATOR=${arg_EMULATOR}" "-DTARGET_ROOT=${arg_ROOT}" "-DLDFLAGS=${arg_LDFLAGS}")
+            "-DEMULATOR=${arg_EMULATOR}" "-DTARGET_ROOT=${arg_ROOT}" "-DLDFLAGS=${arg_LDFLAGS}"
+            "-DWINDOWS_EMBED=${arg_WINDOWS_EMBED}")
 endfunction()
 
 find_program(HEXINIT_CC NAMES cc gcc)
 embed_parent(make.native SYSTEM make C ${HEXINIT_CC})
 embed_parent(meson.native SYSTEM meson C ${HEXINIT_CC})
 embed_parent(automake.native SYSTEM automake C ${HEXINIT_CC})
+embed_parent(script.native SYSTEM script C ${HEXINIT_CC} STEPS build)
 # Cross-compiled by Make, and run under qemu and Wine.
 if(HEXINIT_AARCH64_GCC AND HEXINIT_QEMU_AARCH64)
   embed_parent(make.aarch64 SYSTEM make C ${HEXINIT_AARCH64_GCC} EMULATOR ${HEXINIT_QEMU_AARCH64}
@@ -49,4 +56,13 @@ if(HEXINIT_AARCH64_GCC AND HEXINIT_QEMU_AARCH64)
 endif()
 if(HEXINIT_MINGW_GCC AND HEXINIT_WINE)
   embed_parent(make.mingw SYSTEM make C ${HEXINIT_MINGW_GCC} EXE .exe EMULATOR ${HEXINIT_WINE} WINE)
+endif()
+# OBJECT's COFF object through the MSVC ABI (clang-cl, lld-link, run under
+# Wine), written by this build's hexinit-embed, and by the Windows build's
+# under Wine where the tests are given one, as a Visual Studio project's
+# build step runs it.
+embed_parent(make.msvc SYSTEM msvc LABELS msvc WINE)
+if(HEXINIT_WINDOWS_EXECUTABLE)
+  get_filename_component(windows_build ${HEXINIT_WINDOWS_EXECUTABLE} DIRECTORY)
+  embed_parent(make.msvc_wine SYSTEM msvc WINDOWS_EMBED ${windows_build}/hexinit-embed.exe LABELS msvc windows WINE)
 endif()
