@@ -2,13 +2,15 @@
 # (parents/: Make, Meson, automake, a shell script), each step a test:
 #   cmake -DSTEP=build|changes -DSYSTEM=make|meson|automake|script -DEMBED=<hexinit-embed>
 #         -DSOURCE=<hexinit source> -DWORK=<scratch folder> [-DC_COMPILER=<cc>]
-#         [-DEXE=.exe] [-DLDFLAGS=<flags>] [-DWINDOWS_EMBED=<hexinit-embed.exe>] [-DEMULATOR=<program>] [-DTARGET_ROOT=<folder>]
+#         [-DLARGE=ON] [-DEXE=.exe] [-DLDFLAGS=<flags>] [-DWINDOWS_EMBED=<hexinit-embed.exe>] [-DEMULATOR=<program>] [-DTARGET_ROOT=<folder>]
 #         -P run_parent.cmake
 #   build    lays out the files (a nested folder, a name with a space, an
 #            empty file), builds the project, and runs its program, which
 #            compares the array and the table with the files; built again,
 #            the project does nothing (a script, which builds all at each
 #            run, builds once)
+#            with LARGE, the array is of a 21 MiB file and the table of
+#            1,000 files in ten folders
 #   changes  after build: a changed blob.bin compiles its source alone, a
 #            changed file of the table its part (one of two) and the table
 #            alone; an added file and a removed one are in and out of the
@@ -161,6 +163,24 @@ if(STEP STREQUAL "build")
     file(COPY "${CMAKE_CURRENT_LIST_DIR}/parents/check.c" DESTINATION "${project}")
   endif()
   file(COPY_FILE "${SOURCE}/tests/roundtrip/data/every_byte.bin" "${data}/blob.bin")
+  set(file_count 4)
+  if(LARGE)
+    # 21 MiB of sixteen 64-byte lines that differ, and a thousand files.
+    set(line "")
+    foreach(digit 0 1 2 3 4 5 6 7 8 9 a b c d e f)
+      string(REPEAT "${digit}" 63 repeated)
+      string(APPEND line "${repeated}\n")
+    endforeach()
+    string(REPEAT "${line}" 1024 mebibyte)
+    string(REPEAT "${mebibyte}" 21 bytes)
+    file(WRITE "${data}/blob.bin" "${bytes}")
+    foreach(folder RANGE 9)
+      foreach(index RANGE 99)
+        file(WRITE "${data}/assets/folder${folder}/file${index}.txt" "file ${index} of folder ${folder}\n")
+      endforeach()
+    endforeach()
+    set(file_count 1004)
+  endif()
   file(WRITE "${data}/assets/a.txt" "the first file\n")
   file(WRITE "${data}/assets/sub/b c.txt" "a name with a space\n")
   file(WRITE "${data}/assets/sub/empty" "")
@@ -185,7 +205,7 @@ if(STEP STREQUAL "build")
     file(MAKE_DIRECTORY "${build}")
   endif()
   build_project(log)
-  check_program(4)
+  check_program(${file_count})
   if(NOT SYSTEM STREQUAL "script")
     expect_nothing_to_do()
   endif()

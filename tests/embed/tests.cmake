@@ -26,10 +26,10 @@ set_tests_properties(embed.refusals PROPERTIES LABELS embed)
 
 # embed_parent(<name> SYSTEM make|meson|automake|script C <cc> [EXE .exe] [EMULATOR <program>]
 #              [ROOT <folder>] [LDFLAGS <flags>] [WINDOWS_EMBED <exe>] [STEPS <step>...]
-#              [LABELS <label>...] [WINE])
+#              [LABELS <label>...] [LARGE] [WINE])
 # The parent of SYSTEM, each step a test: embed.<name>.build and .changes.
 function(embed_parent name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "WINE" "SYSTEM;C;EXE;EMULATOR;ROOT;LDFLAGS;WINDOWS_EMBED" "STEPS;LABELS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WINE;LARGE" "SYSTEM;C;EXE;EMULATOR;ROOT;LDFLAGS;WINDOWS_EMBED" "STEPS;LABELS")
   if(NOT arg_STEPS)
     set(arg_STEPS build changes)
   endif()
@@ -41,7 +41,7 @@ function(embed_parent name)
     STEPS ${arg_STEPS} ${wine}
     DEFINES -DSYSTEM=${arg_SYSTEM} -DEMBED=${embed_program} "-DC_COMPILER=${arg_C}" "-DEXE=${arg_EXE}"
             "-DEMULATOR=${arg_EMULATOR}" "-DTARGET_ROOT=${arg_ROOT}" "-DLDFLAGS=${arg_LDFLAGS}"
-            "-DWINDOWS_EMBED=${arg_WINDOWS_EMBED}")
+            "-DWINDOWS_EMBED=${arg_WINDOWS_EMBED}" -DLARGE=${arg_LARGE})
 endfunction()
 
 find_program(HEXINIT_CC NAMES cc gcc)
@@ -49,6 +49,9 @@ embed_parent(make.native SYSTEM make C ${HEXINIT_CC})
 embed_parent(meson.native SYSTEM meson C ${HEXINIT_CC})
 embed_parent(automake.native SYSTEM automake C ${HEXINIT_CC})
 embed_parent(script.native SYSTEM script C ${HEXINIT_CC} STEPS build)
+# A 21 MiB array and a table of 1,000 files, by Make and by Meson.
+embed_parent(make.large SYSTEM make C ${HEXINIT_CC} STEPS build LARGE)
+embed_parent(meson.large SYSTEM meson C ${HEXINIT_CC} STEPS build LARGE)
 # Cross-compiled by Make, and run under qemu and Wine.
 if(HEXINIT_AARCH64_GCC AND HEXINIT_QEMU_AARCH64)
   embed_parent(make.aarch64 SYSTEM make C ${HEXINIT_AARCH64_GCC} EMULATOR ${HEXINIT_QEMU_AARCH64}
