@@ -55,7 +55,7 @@ TEST_F(coff_writer, writes_the_object_of_a_file)
     EXPECT_EQ(object.section(".hexinit_placed").characteristics & 0x00f00000u, 0x00900000u);
     EXPECT_EQ(object.symbol("_blob").section, 1);
     EXPECT_EQ(object.symbol("_blob_size").section, 2);
-    EXPECT_NE(object.section(".drectve").bytes.find("-export:blob,data"), std::string::npos);
+    EXPECT_NE(object.section(".drectve").bytes.find("-export:_blob,data"), std::string::npos);
 }
 
 // Each mistake in the arguments: status 1 and the usage; each failure of

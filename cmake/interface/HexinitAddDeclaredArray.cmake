@@ -93,12 +93,19 @@ macro(_hexinit_declared_defaults call name)
     set(arg_ALIGNMENT 1)
   endif()
   _hexinit_check_power_of_two("${call}" "${arg_ALIGNMENT}")
-  if(arg_ROUTE STREQUAL "OBJECT")
+  # Every route of a Windows target makes a COFF object, which cannot ask
+  # for more: the compilers would quietly align the array less.
+  if(arg_ROUTE STREQUAL "OBJECT" OR WIN32 OR CYGWIN)
     _hexinit_check_coff_alignment("${call}" ${arg_ALIGNMENT})
   endif()
   if(DEFINED arg_SECTION AND NOT arg_SECTION MATCHES "^[A-Za-z0-9_.$,]+$")
     message(FATAL_ERROR "${call}: SECTION \"${arg_SECTION}\" is not a section name "
       "(letters, digits and _ . $ , only)")
+  endif()
+  # Mach-O names a section with its segment, which the assembler needs.
+  if(APPLE AND DEFINED arg_SECTION AND NOT arg_SECTION MATCHES "^[^,]+,[^,]+$")
+    message(FATAL_ERROR "${call}: SECTION \"${arg_SECTION}\" is not a Mach-O section name: "
+      "give it with its segment, as \"__DATA,${arg_SECTION}\"")
   endif()
 endmacro()
 

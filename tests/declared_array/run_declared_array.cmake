@@ -127,6 +127,9 @@ function(project_options options)
   endif()
   if(KIND STREQUAL "bare_metal")
     list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_SHARED=OFF -DDECLARED_PROGRAMS=OFF -DDECLARED_FIRMWARE=ON)
+  elseif(KIND STREQUAL "msvc_x86")
+    # The DLL and its program are linked, not run.
+    list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_NO_C_RUNTIME=ON)
   elseif(runs_nothing)
     list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_SHARED=OFF -DDECLARED_PROGRAMS=OFF)
   elseif(KIND STREQUAL "msvc")
@@ -386,6 +389,27 @@ function(check_module_exports)
   endforeach()
 endfunction()
 
+# Fails unless x86's DLL exports its array and its size by their C names,
+# as data, and the program that links the DLL imports both from it: read
+# back, as no 32-bit Windows runs here.
+function(check_dll_imports)
+  if(NOT KIND STREQUAL "msvc_x86")
+    return()
+  endif()
+  execute_process(COMMAND ${MSVC_READOBJ} --coff-exports ${project}/declared_shared.dll
+    OUTPUT_VARIABLE exports COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${MSVC_READOBJ} --coff-imports ${project}/declared_check_c.exe
+    OUTPUT_VARIABLE imports COMMAND_ERROR_IS_FATAL ANY)
+  foreach(symbol shared_jpeg shared_jpeg_size)
+    if(NOT exports MATCHES "Name: ${symbol}\n")
+      message(FATAL_ERROR "declared_shared.dll does not export ${symbol}:\n${exports}")
+    endif()
+    if(NOT imports MATCHES "Name: declared_shared.dll\n[^}]*Symbol: ${symbol} ")
+      message(FATAL_ERROR "declared_check_c.exe does not import ${symbol} from declared_shared.dll:\n${imports}")
+    endif()
+  endforeach()
+endfunction()
+
 # Runs the programs where they can run: each compares its arrays with the
 # files.
 function(run_programs)
@@ -593,8 +617,17 @@ function(step_build)
     write_toolchain(${WORK}/toolchain.cmake)
   endif()
   if(KIND MATCHES "^msvc")
-    file(WRITE ${WORK}/kernel32.def "LIBRARY kernel32.dll\nEXPORTS\nGetStdHandle\nWriteFile\nExitProcess\n")
-    run(${MSVC_DLLTOOL} -m ${MSVC_DLLTOOL_MACHINE} -d ${WORK}/kernel32.def -l ${MSVC_KERNEL32})
+    # x86's functions of kernel32 are __stdcall, named with their
+    # arguments' bytes, which the DLL's own names drop (-k).
+    set(functions GetStdHandle WriteFile ExitProcess)
+    set(kill "")
+    if(KIND STREQUAL "msvc_x86")
+      set(functions GetStdHandle@4 WriteFile@20 ExitProcess@4)
+      set(kill -k)
+    endif()
+    list(JOIN functions "\n" functions)
+    file(WRITE ${WORK}/kernel32.def "LIBRARY kernel32.dll\nEXPORTS\n${functions}\n")
+    run(${MSVC_DLLTOOL} -m ${MSVC_DLLTOOL_MACHINE} ${kill} -d ${WORK}/kernel32.def -l ${MSVC_KERNEL32})
   endif()
   configure(log result)
   message("${log}")
@@ -626,6 +659,7 @@ function(step_build)
   check_cxx_definitions()
   check_iso_lists()
   check_module_exports()
+  check_dll_imports()
   run_programs()
   # Only a list needs hexinit's program.
   file(GLOB_RECURSE programs "${project}/hexinit/hexinit" "${project}/hexinit/*/hexinit")
@@ -814,7 +848,8 @@ set(refusals
   "name_through_link_only=hexinit_add_declared_array: declared_linker and declared_static both define every_byte, and declared_linker links both"
   "name_in_module=hexinit_add_declared_array: declared_module and declared_static both define every_byte, and declared_module links both"
   "route=${call}ROUTE is AUTO, OBJECT, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
-  "object_alignment=${call}ALIGNMENT 16384 is more than a COFF object's section can ask for: ROUTE OBJECT aligns to 8192 at most"
+  "object_alignment=${call}ALIGNMENT 16384 is more than a COFF object's section can ask for \\(ROUTE OBJECT writes COFF objects, which align to 8192 at most\\): give ALIGNMENT 8192 or less"
+  "incbin_not_built=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: ROUTE INCBIN, but the C compiler, GNU [0-9.]+, does not build the .incbin source for Linux \\(HEXINIT_C_COMPILER_INCBINS is off\\): use ROUTE AUTO"
   "object_not_windows=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: ROUTE OBJECT writes COFF objects, for Windows targets only, not for Linux"
   "object_largest_alignment=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: ROUTE OBJECT writes COFF objects, for Windows targets only, not for Linux"
   "embed_not_taken=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: ROUTE EMBED, but the C compiler, GNU [0-9.]+, does not take #embed"
@@ -835,8 +870,27 @@ set(refusals
   "no_target=hexinit_add_declared_array\\(declared_nothing\\): there is no target \"declared_nothing\""
   "interface_target=hexinit_add_declared_array\\(declared_interface\\): declared_interface is a target of type INTERFACE_LIBRARY, which compiles nothing")
 
+# The mistakes of a target's object format, and the calls like them that
+# are taken: COFF's (every route of the MSVC ABI) and Mach-O's.
+set(coff_refusals "")
+set(coff_taken "")
+foreach(route auto object incbin embed list)
+  list(APPEND coff_refusals "coff_alignment_${route}=${call}ALIGNMENT 16384 is more than a COFF object's section can ask for \\(the objects for Windows are COFF by every route, which align to 8192 at most\\): give ALIGNMENT 8192 or less")
+  list(APPEND coff_taken coff_largest_alignment_${route})
+endforeach()
+set(macho_refusals "macho_section=${call}SECTION \"__hexinit\" is not a Mach-O section name: give it with its segment, as \"__DATA,__hexinit\"")
+set(macho_taken macho_segment_section)
+
 function(step_refusals)
   file(WRITE "${data}/quote\".bin" "\"")
+  set(taken_calls alignment_largest keyword_in_path alias_and_name headers_set_holds_build headers_set_private)
+  if(KIND MATCHES "^msvc")
+    set(refusals "${coff_refusals}")
+    set(taken_calls ${coff_taken})
+  elseif(KIND MATCHES "^apple")
+    set(refusals "${macho_refusals}")
+    set(taken_calls ${macho_taken})
+  endif()
   foreach(entry IN LISTS refusals)
     string(REGEX REPLACE "=.*" "" refusal "${entry}")
     string(REGEX REPLACE "^[^=]*=" "" pattern "${entry}")
@@ -851,7 +905,7 @@ function(step_refusals)
   # name and by an alias, and libraries whose HEADERS file set cannot take
   # the arrays' headers.
   file(WRITE "${data}/NAME.bin" "N")
-  foreach(taken alignment_largest keyword_in_path alias_and_name headers_set_holds_build headers_set_private)
+  foreach(taken IN LISTS taken_calls)
     configure(log result -DDECLARED_REFUSAL=${taken})
     if(NOT result EQUAL 0)
       message(FATAL_ERROR "the call ${taken}, which is no mistake, was refused:\n${log}")

@@ -114,14 +114,19 @@ foreach(route OBJECT INCBIN EMBED LIST)
     C ${HEXINIT_CLANG_CL_19} EMULATOR ${HEXINIT_WINE} GENERATOR Ninja ${options} STEPS ${steps})
 endforeach()
 declared_array_scenario(msvc.auto KIND msvc MODE installed ROUTE AUTO EXPECT INCBIN
-  C ${HEXINIT_CLANG_CL_19} EMULATOR ${HEXINIT_WINE} STEPS build)
+  C ${HEXINIT_CLANG_CL_19} EMULATOR ${HEXINIT_WINE} STEPS build refusals)
 # hexinit_coff built for the build machine, in the nested build.
 declared_array_scenario(msvc.subdirectory_object KIND msvc MODE subdirectory ROUTE OBJECT EXPECT OBJECT
   C ${HEXINIT_CLANG_CL_19} EMULATOR ${HEXINIT_WINE} GENERATOR Ninja STEPS build)
-foreach(machine x86 arm64)
-  declared_array_scenario(msvc_${machine}.object KIND msvc_${machine} MODE installed ROUTE OBJECT EXPECT OBJECT
+# x86's DLL by every route, whose exports and the program's imports are
+# read back: x86 spells its symbols with a _, which the exports drop.
+foreach(route OBJECT INCBIN EMBED LIST)
+  string(TOLOWER ${route} suffix)
+  declared_array_scenario(msvc_x86.${suffix} KIND msvc_x86 MODE installed ROUTE ${route} EXPECT ${route}
     C ${HEXINIT_CLANG_CL_19} GENERATOR Ninja STEPS build)
 endforeach()
+declared_array_scenario(msvc_arm64.object KIND msvc_arm64 MODE installed ROUTE OBJECT EXPECT OBJECT
+  C ${HEXINIT_CLANG_CL_19} GENERATOR Ninja STEPS build)
 declared_array_scenario(mingw.object KIND mingw MODE installed ROUTE OBJECT EXPECT OBJECT
   C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build changed_input)
 
