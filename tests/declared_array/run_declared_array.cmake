@@ -95,7 +95,16 @@ function(write_toolchain path)
     return()
   endif()
   set(system "set(CMAKE_SYSTEM_NAME Linux)\nset(CMAKE_SYSTEM_PROCESSOR aarch64)\n")
-  if(KIND STREQUAL "mingw")
+  if(KIND STREQUAL "wasi")
+    # clang's own target, C library and archiver: GNU ar cannot index
+    # WebAssembly objects, which wasm-ld needs.
+    find_program(archiver NAMES llvm-ar-19 llvm-ar REQUIRED)
+    find_program(indexer NAMES llvm-ranlib-19 llvm-ranlib REQUIRED)
+    file(WRITE ${path} "set(CMAKE_SYSTEM_NAME Generic)\nset(CMAKE_SYSTEM_PROCESSOR wasm32)\n"
+      "set(CMAKE_C_COMPILER ${C_COMPILER})\nset(CMAKE_C_COMPILER_TARGET wasm32-wasi)\n"
+      "set(CMAKE_AR ${archiver})\nset(CMAKE_RANLIB ${indexer})\n")
+    return()
+  elseif(KIND STREQUAL "mingw")
     set(system "set(CMAKE_SYSTEM_NAME Windows)\nset(CMAKE_SYSTEM_PROCESSOR x86_64)\n")
   elseif(KIND STREQUAL "bare_metal")
     # Thumb code for a small board; no program links without its startup code.
@@ -127,6 +136,8 @@ function(project_options options)
   endif()
   if(KIND STREQUAL "bare_metal")
     list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_SHARED=OFF -DDECLARED_PROGRAMS=OFF -DDECLARED_FIRMWARE=ON)
+  elseif(KIND STREQUAL "wasi")
+    list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_SHARED=OFF)
   elseif(KIND STREQUAL "msvc_x86")
     # The DLL and its program are linked, not run.
     list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_NO_C_RUNTIME=ON)
@@ -233,6 +244,9 @@ function(check_objects)
   if(KIND MATCHES "^msvc")
     check_coff_objects()
     return()
+  elseif(KIND STREQUAL "wasi")
+    check_wasm_objects()
+    return()
   endif()
   check_section(placed .hexinit_placed one_byte.bin "")
   # The program checks the address, which may be aligned by chance; the
@@ -296,6 +310,20 @@ function(check_objects)
   if(NOT sections MATCHES "${section_prefix}two_aligned${columns}2[*][*]([0-9]+)" OR CMAKE_MATCH_1 LESS 1)
     message(FATAL_ERROR "${prefix}two_aligned of ${object} is not aligned to 2:\n${sections}")
   endif()
+endfunction()
+
+# Fails unless the WebAssembly object of the array with its 0 defines it
+# and its size as data symbols of their sizes: 257 bytes, and the 4 of
+# wasm32's size_t.
+function(check_wasm_objects)
+  find_program(llvm_nm NAMES llvm-nm-19 llvm-nm REQUIRED)
+  definition_object(every_byte object)
+  execute_process(COMMAND ${llvm_nm} -S ${object} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+  foreach(entry "00000101 D every_byte" "00000004 D every_byte_size")
+    if(NOT symbols MATCHES "(^|\n)[0-9a-f]+ ${entry}\n")
+      message(FATAL_ERROR "${object} does not define ${entry}:\n${symbols}")
+    endif()
+  endforeach()
 endfunction()
 
 # Fails unless the definitions of the C++ program's arrays were compiled as
@@ -423,6 +451,8 @@ function(run_programs)
     elseif(found)
       if(KIND STREQUAL "aarch64")
         run(${EMULATOR} -L ${root} ${found} ${data})
+      elseif(KIND STREQUAL "wasi")
+        run(${EMULATOR} --no-warnings ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run_wasi.mjs ${found} ${data})
       elseif(KIND STREQUAL "msvc")
         run_without_runtime(${found})
       elseif(KIND STREQUAL "mingw")

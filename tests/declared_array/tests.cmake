@@ -94,6 +94,19 @@ declared_array_scenario(bare_metal.nested_list KIND bare_metal MODE subdirectory
 # which MSVC's would too.
 declared_array_scenario(mingw.auto KIND mingw MODE installed ROUTE AUTO EXPECT INCBIN
   C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} OPTIONS -DDECLARED_SHARED_LIST=ON STEPS build)
+# WebAssembly, by clang 19 for WASI (wasi-libc and clang's runtime for
+# wasm32): each route, the programs run under Node's WASI; AUTO takes
+# INCBIN, whose size is a label difference there.
+find_program(HEXINIT_NODE node)
+foreach(route AUTO INCBIN EMBED LIST)
+  string(TOLOWER ${route} suffix)
+  set(expected ${route})
+  if(route STREQUAL "AUTO")
+    set(expected INCBIN)
+  endif()
+  declared_array_scenario(wasi.${suffix} KIND wasi MODE installed ROUTE ${route} EXPECT ${expected}
+    C ${HEXINIT_CLANG_19} EMULATOR ${HEXINIT_NODE} GENERATOR Ninja STEPS build)
+endforeach()
 # The MSVC ABI, by clang-cl and lld-link without an SDK or a C runtime:
 # each route for 64-bit Windows, run under Wine, and OBJECT's objects for
 # 32-bit x86 and ARM64, read back and linked; MinGW's ld links OBJECT's
