@@ -788,6 +788,62 @@ function(step_rebuilt_hexinit)
   run_programs()
 endfunction()
 
+# A newer hexinit_coff writes each OBJECT's object again: the one built
+# for the build machine in a subdirectory's build, or the installed one.
+function(step_rebuilt_coff_writer)
+  file(GLOB program "${project}/hexinit-build-machine/bin/hexinit_coff" "${WORK}/prefix/libexec/hexinit/hexinit_coff")
+  if(NOT program)
+    message(FATAL_ERROR "no hexinit_coff was built or installed for ${project}")
+  endif()
+  # The file system's times may be coarse: the program is made newer than
+  # any object by more than their step.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
+  file(TOUCH ${program})
+  build_project(${project} rebuild)
+  string(REGEX MATCHALL "Writing [^\n]+ as the COFF object" written "${rebuild}")
+  list(LENGTH written count)
+  file(GLOB_RECURSE objects "${project}/hexinit_declared/*.obj")
+  list(LENGTH objects expected)
+  if(expected EQUAL 0 OR NOT count EQUAL expected)
+    message(FATAL_ERROR "${count} of ${expected} objects were written again by the newer hexinit_coff:\n${rebuild}")
+  endif()
+endfunction()
+
+# The definitions are compiled as position independent as their targets
+# are, with a toolchain whose flags make code that is not (-fno-pic): a
+# shared library's and a module's, whose code CMake makes position
+# independent, and a static library's of its own -fPIE, which the
+# definitions take as they take its ABI options.
+function(step_position_independent)
+  configure(log result -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "-DCMAKE_C_FLAGS=-fno-pic" "-DCMAKE_CXX_FLAGS=-fno-pic"
+    -DDECLARED_PIE=ON)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the project could not be configured with -fno-pic:\n${log}")
+  endif()
+  file(READ ${project}/compile_commands.json commands)
+  string(JSON count LENGTH "${commands}")
+  math(EXPR last "${count} - 1")
+  foreach(entry "declared_shared=-fPIC" "declared_plugin=-fPIC" "declared_static=-fPIE")
+    string(REGEX REPLACE "=.*" "" target "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" option "${entry}")
+    set(definitions 0)
+    foreach(i RANGE ${last})
+      string(JSON file GET "${commands}" ${i} file)
+      string(JSON command GET "${commands}" ${i} command)
+      if(file MATCHES "/hexinit_declared/${target}/[^/]+[.](incbin|embed|list)[.]c(pp)?$")
+        math(EXPR definitions "${definitions} + 1")
+        if(NOT command MATCHES " ${option} ")
+          message(FATAL_ERROR "a definition of ${target} is compiled without ${option}: ${command}")
+        endif()
+      endif()
+    endforeach()
+    if(definitions EQUAL 0)
+      message(FATAL_ERROR "no definition of ${target} is compiled:\n${commands}")
+    endif()
+  endforeach()
+  configure(log result -DCMAKE_EXPORT_COMPILE_COMMANDS=OFF -DDECLARED_PIE=OFF)
+endfunction()
+
 # The static and shared libraries, installed and exported with their
 # headers, used by another project through find_package: its program
 # compares their arrays with the files. An array of that project that has

@@ -58,7 +58,7 @@ set(gcc C ${HEXINIT_GCC_12} CXX ${HEXINIT_GXX_12})
 set(clang19 C ${HEXINIT_CLANG_19} CXX ${HEXINIT_CLANGXX_19})
 declared_array_scenario(gcc.auto KIND native MODE installed ROUTE AUTO EXPECT INCBIN ${gcc}
   C_FLAGS "${declared_strict} -flto -fPIC" CXX_FLAGS "${declared_strict} -fno-exceptions -flto"
-  OPTIONS -DDECLARED_UNITY=ON STEPS build changed_input warning_probe refusals)
+  OPTIONS -DDECLARED_UNITY=ON STEPS build changed_input warning_probe refusals position_independent)
 declared_array_scenario(gcc.list KIND native MODE installed ROUTE LIST EXPECT LIST ${gcc} GENERATOR Ninja
   C_FLAGS "${declared_strict} -flto" CXX_FLAGS "${declared_strict} -fno-exceptions"
   STEPS build changed_input installed_library)
@@ -140,6 +140,10 @@ foreach(route OBJECT INCBIN EMBED LIST)
 endforeach()
 declared_array_scenario(msvc_arm64.object KIND msvc_arm64 MODE installed ROUTE OBJECT EXPECT OBJECT
   C ${HEXINIT_CLANG_CL_19} GENERATOR Ninja STEPS build)
+# hexinit_coff built for the build machine with Make, which must build it
+# before any object and write each again when it is newer.
+declared_array_scenario(msvc_arm64.subdirectory_object KIND msvc_arm64 MODE subdirectory ROUTE OBJECT EXPECT OBJECT
+  C ${HEXINIT_CLANG_CL_19} STEPS build rebuilt_coff_writer)
 declared_array_scenario(mingw.object KIND mingw MODE installed ROUTE OBJECT EXPECT OBJECT
   C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build changed_input)
 
@@ -151,6 +155,7 @@ set_tests_properties(declared_array.coff_route_choices PROPERTIES LABELS "declar
 
 # Wine's start and the nested build make these single steps as long as two.
 foreach(test declared_array.mingw.auto.build declared_array.bare_metal.nested_list.build
+             declared_array.msvc_arm64.subdirectory_object.build
              declared_array.mingw.object.build declared_array.msvc.subdirectory_object.build)
   if(TEST ${test})
     hexinit_chain_cost(${test} 2)
