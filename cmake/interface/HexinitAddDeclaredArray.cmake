@@ -26,9 +26,9 @@
 #   and MinGW's ld alike; AUTO takes it for MSVC, which has neither. A DLL's
 #   object exports the array and its size.
 # - INCBIN: the assembler's .incbin, in a source compiled by the target's C
-#   (or, in a C++-only target, C++) compiler, GCC or Clang, for ELF and COFF
-#   objects; the Mach-O spelling (section and symbol prefix) is written but
-#   not tested. The fastest: the compiler never parses the bytes.
+#   (or, in a C++-only target, C++) compiler, GCC or Clang, for ELF, COFF,
+#   Mach-O and WebAssembly objects. The fastest: the compiler never parses
+#   the bytes.
 # - EMBED: #embed in a C source, where the C compiler takes it.
 # - LIST: hexinit's list, made at build time, in a source of the target's
 #   language: any compiler. A cross build runs a hexinit of the build

@@ -107,6 +107,24 @@ foreach(route AUTO INCBIN EMBED LIST)
   declared_array_scenario(wasi.${suffix} KIND wasi MODE installed ROUTE ${route} EXPECT ${expected}
     C ${HEXINIT_CLANG_19} EMULATOR ${HEXINIT_NODE} GENERATOR Ninja STEPS build)
 endforeach()
+# macOS, by clang 19 without an SDK, for arm64 by every route and for
+# x86_64: the objects read back with llvm-readobj, the libraries linked
+# by ld64.lld against a stub of libSystem; nothing runs.
+foreach(route AUTO INCBIN EMBED LIST)
+  string(TOLOWER ${route} suffix)
+  set(expected ${route})
+  if(route STREQUAL "AUTO")
+    set(expected INCBIN)
+  endif()
+  set(steps build)
+  if(route STREQUAL "AUTO")
+    set(steps build refusals)
+  endif()
+  declared_array_scenario(apple_arm64.${suffix} KIND apple_arm64 MODE installed ROUTE ${route} EXPECT ${expected}
+    C ${HEXINIT_CLANG_19} GENERATOR Ninja STEPS ${steps})
+endforeach()
+declared_array_scenario(apple_x86_64.auto KIND apple_x86_64 MODE installed ROUTE AUTO EXPECT INCBIN
+  C ${HEXINIT_CLANG_19} GENERATOR Ninja STEPS build)
 # The MSVC ABI, by clang-cl and lld-link without an SDK or a C runtime:
 # each route for 64-bit Windows, run under Wine, and OBJECT's objects for
 # 32-bit x86 and ARM64, read back and linked; MinGW's ld links OBJECT's
