@@ -93,6 +93,18 @@ if(KIND MATCHES "^apple_")
   endif()
 endif()
 
+# WASI's C library and clang's runtime for wasm32.
+if(KIND STREQUAL "wasi")
+  file(WRITE ${WORK}/wasi.c "#include <stdio.h>\nint main(void) { return puts(\"\") < 0; }\n")
+  execute_process(COMMAND ${C_COMPILER} --target=wasm32-wasi ${WORK}/wasi.c -o ${WORK}/wasi.wasm
+    RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+  if(NOT result EQUAL 0)
+    message("hexinit test skipped: ${C_COMPILER} --target=wasm32-wasi links no program: "
+      "wasi-libc or libclang-rt-19-dev-wasm32 is not installed")
+    return()
+  endif()
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
 
 set(data "${WORK}/input files")
