@@ -170,6 +170,7 @@ function(_hexinit_add_declared_array_at_folder_end target name given_input heade
   string(TOLOWER ${route} route)
   cmake_language(CALL _hexinit_define_by_${route} ${definition} ${language} "${folder}" ${name} "${input}"
     "${header}" ${nul} "${element_type}" ${alignment} "${section}")
+  set_target_properties(${definition} PROPERTIES _HEXINIT_ARRAY_NAME ${name})
   _hexinit_give_definition(${target} ${definition} "${include_folder}")
 endfunction()
 
@@ -267,9 +268,11 @@ endfunction()
 # its include path, PUBLIC for a library, so that its consumers include it
 # too. An object library passes on only its own
 # objects, so the definition's come to its consumers through its link
-# interface. An object written whole (OBJECT's) is not among those that
-# the definition compiles: the target (or an object library's consumers)
-# links it itself, once the definition has made it.
+# interface, and to those of the object library installed and exported
+# from where _hexinit_install_array_object installs it. An object written
+# whole (OBJECT's) is not among those that the definition compiles: the
+# target (or an object library's consumers) links it itself, once the
+# definition has made it.
 function(_hexinit_give_definition target definition include_folder)
   get_target_property(type ${target} TYPE)
   get_target_property(written ${definition} _HEXINIT_WRITTEN_OBJECT)
@@ -279,7 +282,13 @@ function(_hexinit_give_definition target definition include_folder)
     set(written "")
   endif()
   if(type STREQUAL "OBJECT_LIBRARY")
-    target_link_libraries(${target} INTERFACE "$<TARGET_OBJECTS:${definition}>" ${written})
+    set(installed "")
+    get_target_property(name ${definition} _HEXINIT_ARRAY_NAME)
+    if(name)
+      _hexinit_install_array_object(${target} ${definition} ${name} "${written}" installed)
+    endif()
+    target_link_libraries(${target} INTERFACE "$<BUILD_INTERFACE:$<TARGET_OBJECTS:${definition}>>"
+      "$<BUILD_INTERFACE:${written}>" "${installed}")
   else()
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:${definition}> ${written})
   endif()
@@ -288,6 +297,45 @@ function(_hexinit_give_definition target definition include_folder)
     set(scope PRIVATE)
   endif()
   target_include_directories(${target} ${scope} "$<BUILD_INTERFACE:${include_folder}>")
+endfunction()
+
+# Installs the object of the array <name> that <definition> defines for
+# the object library <target>, in <libdir>/hexinit_arrays/<target>, and
+# sets <interface> to the link interface that names it where the library
+# is installed and exported: its consumers link it, which they would not
+# find among the library's own objects. The definition is built with the
+# library, so that an install finds its object.
+function(_hexinit_install_array_object target definition name written interface)
+  set(${interface} "" PARENT_SCOPE)
+  if(CMAKE_SKIP_INSTALL_RULES)
+    return()
+  endif()
+  get_target_property(apart ${target} EXCLUDE_FROM_ALL)
+  if(NOT apart)
+    set_target_properties(${definition} PROPERTIES EXCLUDE_FROM_ALL OFF)
+  endif()
+  set(destination lib)
+  if(CMAKE_INSTALL_LIBDIR)
+    set(destination "${CMAKE_INSTALL_LIBDIR}")
+  endif()
+  string(APPEND destination "/hexinit_arrays/${target}")
+  if(written)
+    get_filename_component(file_name "${written}" NAME)
+    install(FILES "${written}" DESTINATION "${destination}")
+  else()
+    # The definition compiles one source, whose object takes the array's name.
+    set(extension "${CMAKE_C_OUTPUT_EXTENSION}")
+    if(NOT extension)
+      set(extension "${CMAKE_CXX_OUTPUT_EXTENSION}")
+    endif()
+    set(file_name "${name}${extension}")
+    install(FILES "$<TARGET_OBJECTS:${definition}>" DESTINATION "${destination}" RENAME "${file_name}")
+  endif()
+  set(installed "${destination}/${file_name}")
+  if(NOT IS_ABSOLUTE "${destination}")
+    set(installed "$<INSTALL_PREFIX>/${installed}")
+  endif()
+  set(${interface} "$<INSTALL_INTERFACE:${installed}>" PARENT_SCOPE)
 endfunction()
 
 # Puts <header>, which the end of the folder writes for one of <target>'s

@@ -1016,15 +1016,16 @@ function(step_position_independent)
   configure(log result -DCMAKE_EXPORT_COMPILE_COMMANDS=OFF -DDECLARED_PIE=OFF)
 endfunction()
 
-# The static and shared libraries, installed and exported with their
-# headers, used by another project through find_package: its program
-# compares their arrays with the files. An array of that project that has
+# The static and shared libraries and the object library, installed and
+# exported with their headers, used by another project through
+# find_package: its program compares their arrays with the files. An array of that project that has
 # the NAME of an installed library's is refused.
 function(step_installed_library)
   set(prefix "${WORK}/library prefix")
   set(consumer "${WORK}/consumer build")
   file(REMOVE_RECURSE "${prefix}" "${consumer}")
-  install_with_headers(${project} "${prefix}" every_byte.h aligned.h static_library.h shared_jpeg.h shared_library.h)
+  install_with_headers(${project} "${prefix}" every_byte.h aligned.h static_library.h shared_jpeg.h shared_library.h
+    two_aligned.h)
   set(options -G "${generator}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=${C_COMPILER}
     "-DCMAKE_PREFIX_PATH=${prefix}" -Dhexinit_DIR=${WORK}/prefix/lib/cmake/hexinit)
   run(${CMAKE_COMMAND} -S ${SOURCE}/tests/declared_array/consumer -B ${consumer} ${options})
@@ -1038,6 +1039,18 @@ function(step_installed_library)
   if(result EQUAL 0 OR NOT message MATCHES "${expected}")
     message(FATAL_ERROR "an array named as an installed library's was not refused:\n${log}")
   endif()
+  # An object library that no target of the project links installs its
+  # array's object all the same: the build makes it.
+  configure(log result -DDECLARED_PROGRAMS=OFF)
+  run(${CMAKE_COMMAND} --build ${project} --target clean)
+  build_project(${project} log)
+  file(REMOVE_RECURSE "${prefix}")
+  run(${CMAKE_COMMAND} --install ${project} --prefix ${prefix})
+  file(GLOB_RECURSE installed "${prefix}/*/hexinit_arrays/declared_object/two_aligned.o")
+  if(NOT installed)
+    message(FATAL_ERROR "the object of declared_object's array was not installed")
+  endif()
+  configure(log result -DDECLARED_PROGRAMS=ON)
 endfunction()
 
 # gcc's -Wtraditional warns about the .incbin source, which a parent's
