@@ -105,6 +105,13 @@ if(KIND STREQUAL "wasi")
   endif()
 endif()
 
+# Debian's Emscripten optimises its JavaScript with node-acorn's module,
+# in Debian's folder of node modules, which a node of another source does
+# not search by itself.
+if(KIND STREQUAL "emscripten" AND IS_DIRECTORY /usr/share/nodejs)
+  set(ENV{NODE_PATH} "/usr/share/nodejs:$ENV{NODE_PATH}")
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
 
 set(data "${WORK}/input files")
@@ -117,7 +124,17 @@ function(write_toolchain path)
     return()
   endif()
   set(system "set(CMAKE_SYSTEM_NAME Linux)\nset(CMAKE_SYSTEM_PROCESSOR aarch64)\n")
-  if(KIND MATCHES "^apple_(.+)$")
+  if(KIND STREQUAL "emscripten")
+    # Emscripten's own toolchain file, beside its emcc; its programs read
+    # the files of the machine's file system, and load their WebAssembly
+    # at once, as an older Emscripten's loader would fetch it from a URL
+    # under a newer Node.
+    get_filename_component(emcc "${C_COMPILER}" REALPATH)
+    get_filename_component(emscripten "${emcc}" DIRECTORY)
+    file(WRITE ${path} "include(${emscripten}/cmake/Modules/Platform/Emscripten.cmake)\n"
+      "set(CMAKE_EXE_LINKER_FLAGS_INIT \"-sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0\")\n")
+    return()
+  elseif(KIND MATCHES "^apple_(.+)$")
     # clang's own target for macOS, without an SDK: no C library, and
     # libraries linked by ld64.lld against a stub of libSystem.
     set(architecture ${CMAKE_MATCH_1})
@@ -174,7 +191,7 @@ function(project_options options)
   endif()
   if(KIND STREQUAL "bare_metal")
     list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_SHARED=OFF -DDECLARED_PROGRAMS=OFF -DDECLARED_FIRMWARE=ON)
-  elseif(KIND STREQUAL "wasi")
+  elseif(KIND MATCHES "^(wasi|emscripten)$")
     list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_SHARED=OFF)
   elseif(KIND MATCHES "^apple_")
     # No C library for the programs: the libraries alone, linked.
@@ -285,7 +302,7 @@ function(check_objects)
   if(KIND MATCHES "^msvc")
     check_coff_objects()
     return()
-  elseif(KIND STREQUAL "wasi")
+  elseif(KIND MATCHES "^(wasi|emscripten)$")
     check_wasm_objects()
     return()
   elseif(KIND MATCHES "^apple_")
@@ -618,6 +635,10 @@ function(run_programs)
   endif()
   foreach(program declared_check_c declared_check_cpp)
     file(GLOB_RECURSE found "${project}/${program}" "${project}/*/${program}" "${project}/${program}.exe")
+    # Emscripten's program is its loader, beside its WebAssembly.
+    if(NOT found AND EXISTS "${project}/${program}.js")
+      set(found "${project}/${program}")
+    endif()
     if(NOT found AND CXX_COMPILER)
       message(FATAL_ERROR "${program} was not built")
     elseif(found)
@@ -625,6 +646,8 @@ function(run_programs)
         run(${EMULATOR} -L ${root} ${found} ${data})
       elseif(KIND STREQUAL "wasi")
         run(${EMULATOR} --no-warnings ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run_wasi.mjs ${found} ${data})
+      elseif(KIND STREQUAL "emscripten")
+        run(${EMULATOR} ${found}.js ${data})
       elseif(KIND STREQUAL "msvc")
         run_without_runtime(${found})
       elseif(KIND STREQUAL "mingw")

@@ -43,7 +43,7 @@ function(declared_array_scenario name)
     list(APPEND labels msvc)
   endif()
   # Apple's and WebAssembly's too.
-  if(arg_KIND MATCHES "^(apple_|wasi)")
+  if(arg_KIND MATCHES "^(apple_|wasi|emscripten)")
     list(APPEND labels apple_wasm)
   endif()
   set(wine "")
@@ -129,6 +129,17 @@ foreach(route AUTO INCBIN EMBED LIST)
 endforeach()
 declared_array_scenario(apple_x86_64.auto KIND apple_x86_64 MODE installed ROUTE AUTO EXPECT INCBIN
   C ${HEXINIT_CLANG_19} GENERATOR Ninja STEPS build)
+# And by Emscripten (Debian's), whose programs run under Node too.
+find_program(HEXINIT_EMCC emcc)
+foreach(route AUTO LIST)
+  string(TOLOWER ${route} suffix)
+  set(expected ${route})
+  if(route STREQUAL "AUTO")
+    set(expected INCBIN)
+  endif()
+  declared_array_scenario(emscripten.${suffix} KIND emscripten MODE installed ROUTE ${route} EXPECT ${expected}
+    C ${HEXINIT_EMCC} EMULATOR ${HEXINIT_NODE} GENERATOR Ninja STEPS build)
+endforeach()
 # The MSVC ABI, by clang-cl and lld-link without an SDK or a C runtime:
 # each route for 64-bit Windows, run under Wine, and OBJECT's objects for
 # 32-bit x86 and ARM64, read back and linked; MinGW's ld links OBJECT's
