@@ -919,10 +919,10 @@ function(step_changed_input)
 endfunction()
 
 # The .incbin source of an array with its 0, as written for this build,
-# compiled by clang for the object formats that no toolchain here links:
-# 32-bit Windows (COFF, symbols with _ and a 4-byte size) and macOS
-# (Mach-O, symbols with _ and one __TEXT,__const section for the array and
-# its size).
+# compiled by clang for other object formats: 32-bit Windows (COFF,
+# symbols with _ and a 4-byte size, and a DLL's exports for each of its
+# linkers) and macOS (Mach-O, symbols with _ and one __TEXT,__const
+# section for the array and its size).
 function(step_other_formats)
   find_program(llvm_nm NAMES llvm-nm-19 llvm-nm)
   find_program(llvm_objcopy NAMES llvm-objcopy-19 llvm-objcopy)
@@ -962,6 +962,25 @@ ${symbols}")
     if(NOT found STREQUAL "${${format}_expected}")
       message(FATAL_ERROR "${triple}: ${section} holds ${found}, not ${${format}_expected}")
     endif()
+  endforeach()
+  # The shared library's exports, for 32-bit Windows: by the symbol's name
+  # for link.exe and lld-link, by the C name for MinGW's ld, which puts the
+  # _ itself.
+  file(GLOB_RECURSE source "${project}/hexinit_declared/declared_shared/shared_jpeg.incbin.c")
+  foreach(entry i686-pc-windows-msvc=_shared_jpeg i686-w64-mingw32=shared_jpeg)
+    string(REPLACE "=" ";" entry "${entry}")
+    list(GET entry 0 triple)
+    list(GET entry 1 exported)
+    set(object "${WORK}/${triple}.shared.o")
+    run(${C_COMPILER} --target=${triple} -w -c ${source} -o ${object})
+    run(${llvm_objcopy} --dump-section=.drectve=${WORK}/${triple}.drectve ${object} ${WORK}/${triple}.copy.o)
+    file(READ ${WORK}/${triple}.drectve directives)
+    foreach(symbol ${exported} ${exported}_size)
+      string(FIND "${directives}" " -export:\"${symbol}\",data" at)
+      if(at EQUAL -1)
+        message(FATAL_ERROR "${triple}: the directives do not export ${symbol}: ${directives}")
+      endif()
+    endforeach()
   endforeach()
 endfunction()
 
