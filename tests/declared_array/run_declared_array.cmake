@@ -1,5 +1,6 @@
 # Builds the project of this folder against hexinit and runs one of its checks:
-#   cmake -DSTEP=<step> -DKIND=native|aarch64|mingw|bare_metal|msvc|msvc_x86|msvc_arm64
+#   cmake -DSTEP=<step> -DKIND=native|aarch64|mingw|bare_metal|msvc|msvc_x86|msvc_arm64|wasi|emscripten
+#                       |apple_arm64|apple_x86_64
 #         -DMODE=installed|subdirectory
 #         -DROUTE=AUTO|OBJECT|INCBIN|EMBED|LIST -DEXPECTED_ROUTE=OBJECT|INCBIN|EMBED|LIST
 #         -DSOURCE=<hexinit source> -DBUILD=<hexinit build> -DWORK=<scratch folder>
@@ -15,15 +16,22 @@
 #                  again, and nothing else; configured again and built after
 #                  that, the project does nothing
 #   other_formats  after build with clang and INCBIN: the .incbin source
-#                  compiled for 32-bit Windows and for macOS, read back
+#                  compiled for 32-bit Windows (a DLL's exports for MinGW
+#                  and for lld-link too) and for macOS, read back
 #   rebuilt_hexinit  after build, as a subdirectory that lists: a newer
 #                  hexinit lists each array again
+#   rebuilt_coff_writer  after build by OBJECT: a newer hexinit_coff
+#                  writes each object again
 #   refusals       after build: each mistaken call stops the configuration
 #                  with a message that names the function, the target and
 #                  the mistake
 #   installed_library  after build: the libraries installed and exported,
 #                  used through find_package by the project in consumer/,
-#                  which a second build leaves alone
+#                  which a second build leaves alone; an object library's
+#                  arrays installed where nothing links it
+#   position_independent  after build, natively: with -fno-pic flags, the
+#                  definitions compiled as position independent as their
+#                  targets are
 #   warning_probe  after build, with gcc and AUTO: configured again with C
 #                  flags that warn about the .incbin source, with -Werror,
 #                  AUTO still takes INCBIN
@@ -34,8 +42,12 @@
 # KIND aarch64 (run under EMULATOR), mingw (run under EMULATOR, wine) and
 # bare_metal (Thumb, the libraries and a hard-float firmware, which is
 # linked, read back with objcopy)
-# cross-compile with C_COMPILER; msvc (run under EMULATOR, wine), msvc_x86
-# and msvc_arm64 (a static library only, linked into a DLL by lld-link) with
+# cross-compile with C_COMPILER, and so do wasi (clang, run under EMULATOR,
+# node, by run_wasi.mjs), emscripten (emcc, run under node) and apple_<arch>
+# (clang for macOS without an SDK, the libraries linked by ld64.lld against
+# a stub, read back with llvm-readobj; nothing runs); msvc (run under
+# EMULATOR, wine), msvc_x86 (the DLL and its program linked, not run) and
+# msvc_arm64 (a static library only, linked into a DLL by lld-link) with
 # clang-cl as C_COMPILER, through the MSVC ABI without an SDK or a C
 # runtime, their objects read back with llvm-readobj. A compiler or tool
 # that is not installed skips the test. MODE installed uses BUILD installed

@@ -5,9 +5,12 @@
 # libraries installed for another project, a 32-bit program, and cross
 # builds for aarch64 Linux (run under qemu), Windows (MinGW, its DLL run
 # under Wine, by INCBIN and LIST, and by OBJECT), a Thumb board (read back
-# with objcopy, and a hard-float firmware linked) and the MSVC ABI
-# (clang-cl, run under Wine, and read back with llvm-readobj). A compiler
-# that is not installed skips its tests.
+# with objcopy, and a hard-float firmware linked), WebAssembly (WASI and
+# Emscripten, run under Node), macOS (arm64 and x86_64, read back with
+# llvm-readobj, the libraries linked by ld64.lld) and the MSVC ABI
+# (clang-cl, run under Wine, and read back with llvm-readobj; x86's DLL's
+# exports and imports too). A compiler that is not installed skips its
+# tests.
 find_program(HEXINIT_GCC_12 gcc-12)
 find_program(HEXINIT_GXX_12 g++-12)
 find_program(HEXINIT_CLANG_19 clang-19)
