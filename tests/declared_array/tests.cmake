@@ -180,6 +180,19 @@ declared_array_scenario(msvc_arm64.object KIND msvc_arm64 MODE installed ROUTE O
 # before any object and write each again when it is newer.
 declared_array_scenario(msvc_arm64.subdirectory_object KIND msvc_arm64 MODE subdirectory ROUTE OBJECT EXPECT OBJECT
   C ${HEXINIT_CLANG_CL_19} STEPS build rebuilt_coff_writer)
+# 32-bit MinGW's DLL by INCBIN and OBJECT, whose exports and the program's
+# imports are read back (no 32-bit Wine is installed): GNU ld puts x86's _
+# before an exported C name itself.
+find_program(HEXINIT_MINGW_I686_GCC i686-w64-mingw32-gcc)
+foreach(route AUTO OBJECT)
+  string(TOLOWER ${route} suffix)
+  set(expected INCBIN)
+  if(route STREQUAL "OBJECT")
+    set(expected OBJECT)
+  endif()
+  declared_array_scenario(mingw_i686.${suffix} KIND mingw_i686 MODE installed ROUTE ${route} EXPECT ${expected}
+    C ${HEXINIT_MINGW_I686_GCC} STEPS build)
+endforeach()
 declared_array_scenario(mingw.object KIND mingw MODE installed ROUTE OBJECT EXPECT OBJECT
   C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build changed_input)
 
