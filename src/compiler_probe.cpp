@@ -90,16 +90,21 @@ bool compiler_embeds(const std::vector<std::string>& compiler, const std::string
     return compiles(compiler, probe_stem, source);
 }
 
+bool compiler_incbins(const std::vector<std::string>& compiler, const std::string& probe_stem)
+{
+    declared_array probe;
+    probe.name = "probe";
+    probe.input = probe_file(probe_stem);
+    probe.linkage.target = "probe";
+    return compiles(compiler, probe_stem, declared_definition_text(probe, declared_route::incbin));
+}
+
 route_choice choose_route(const std::vector<std::string>& compiler, const std::string& probe_stem)
 {
     const std::string shown = compiler[0];
     if (is_msvc(compiler))
         return {declared_route::object, shown + " has neither .incbin nor #embed: hexinit writes the COFF object"};
-    declared_array probe;
-    probe.name = "probe";
-    probe.input = probe_file(probe_stem);
-    probe.linkage.target = "probe";
-    if (compiles(compiler, probe_stem, declared_definition_text(probe, declared_route::incbin)))
+    if (compiler_incbins(compiler, probe_stem))
         return {declared_route::incbin, shown + " assembles .incbin"};
     if (compiler_embeds(compiler, probe_stem))
         return {declared_route::embed, shown + " takes #embed"};

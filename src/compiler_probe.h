@@ -26,6 +26,9 @@ bool is_msvc(const std::vector<std::string>& compiler);
 
 route_choice choose_route(const std::vector<std::string>& compiler, const std::string& probe_stem);
 
+// Whether the compiler builds the INCBIN route's source.
+bool compiler_incbins(const std::vector<std::string>& compiler, const std::string& probe_stem);
+
 // Whether the compiler takes the EMBED route's #embed.
 bool compiler_embeds(const std::vector<std::string>& compiler, const std::string& probe_stem);
 

@@ -41,6 +41,7 @@ const char* const usage_text =
     "  --compiler COMMAND     the C compiler and its options, which auto probes\n"
     "                         (by default $CC, else cc)\n"
     "  --machine MACHINE      object's machine: x64 (the default), x86 or arm64\n"
+    "  --for-gnu-ld           object: a DLL's exports as GNU ld (MinGW) reads them\n"
     "  --nul-terminated       a 0 after the bytes, which the size does not count\n"
     "  --element-type TYPE    array: \"unsigned char\" (the default) or char\n"
     "  --alignment N          a power of two, 1 by default\n"
@@ -258,6 +259,7 @@ struct request {
     bool compiler_given = false;
     std::string machine = "x64";
     bool nul_terminated = false;
+    bool for_gnu_ld = false;
     std::string element_type = "unsigned char";
     std::uint32_t alignment = 1;
     std::string section;
@@ -278,7 +280,7 @@ const std::set<std::string> options_with_values = {
     "--name",    "--header",  "--route",  "--compiler",  "--machine", "--element-type", "--alignment", "--section",
     "--depfile", "--linkage", "--target", "--directory", "--pattern", "--whence",       "--prefix",    "--parts"};
 const std::set<std::string> table_only = {"--directory", "--pattern", "--whence", "--prefix", "--parts"};
-const std::set<std::string> array_only = {"--element-type", "--section"};
+const std::set<std::string> array_only = {"--element-type", "--section", "--for-gnu-ld"};
 
 std::string lower_case(std::string text)
 {
@@ -305,7 +307,7 @@ std::string parse_arguments(const std::vector<std::string>& arguments, request& 
             continue;
         }
         const bool takes_value = options_with_values.count(option) != 0;
-        if (!takes_value && option != "--nul-terminated")
+        if (!takes_value && option != "--nul-terminated" && option != "--for-gnu-ld")
             return "unknown option \"" + option + "\"";
         if ((wanted.subcommand == "array" ? table_only : array_only).count(option) != 0)
             return option + " is an option of " + (wanted.subcommand == "array" ? "table" : "array") + " only";
@@ -334,6 +336,8 @@ std::string parse_arguments(const std::vector<std::string>& arguments, request& 
                 return "--machine is x64, x86 or arm64, not \"" + value + "\"";
         } else if (option == "--nul-terminated") {
             wanted.nul_terminated = true;
+        } else if (option == "--for-gnu-ld") {
+            wanted.for_gnu_ld = true;
         } else if (option == "--element-type") {
             // "unsigned char" may come as one argument or two.
             std::string type = value;
@@ -474,6 +478,12 @@ std::optional<declared_route> route_for(const request& wanted, const std::string
             refusal = "--route incbin needs GCC or Clang, not " + compiler[0];
             return std::nullopt;
         }
+        if (route == declared_route::incbin && !compiler_incbins(compiler, probe_stem)) {
+            refusal = "--route incbin, but " + compiler[0] +
+                      " does not build the .incbin source: use --route auto, which takes the fastest route the "
+                      "compilers have";
+            return std::nullopt;
+        }
         if (route == declared_route::embed && !compiler_embeds(compiler, probe_stem)) {
             refusal = "--route embed, but " + compiler[0] +
                       " does not take #embed: use --route auto, which takes the fastest route the compilers have";
@@ -517,6 +527,7 @@ embed_failure write_definition(const declared_array& array, declared_route route
         object.alignment = array.alignment;
         object.nul_terminated = array.nul_terminated;
         object.exported = array.linkage.kind == linkage_kind::shared;
+        object.for_gnu_ld = wanted.for_gnu_ld;
         return write_coff_file(object, array.input, output);
     }
     if (route == declared_route::list) {

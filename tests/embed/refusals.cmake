@@ -39,6 +39,7 @@ set(cases
   "embed_quoted|has a quotation mark, which #embed cannot name|array,--name,a,--route,embed,${WORK}/quote\".bin,${out}"
   "embed_not_taken|does not take #embed|array,--name,a,--route,embed,--compiler,${CMAKE_COMMAND},${one},${out}"
   "incbin_msvc|--route incbin needs GCC or Clang, not cl|array,--name,a,--route,incbin,--compiler,cl,${one},${out}"
+  "incbin_not_built|--route incbin, but ${CMAKE_COMMAND} does not build the .incbin source|array,--name,a,--route,incbin,--compiler,${CMAKE_COMMAND},${one},${out}"
   "unknown_option|unknown option \"--nul\"|array,--name,a,--nul,${one},${out}"
   "option_twice|--name is given twice|array,--name,a,--name,b,${one},${out}"
   "option_without_value|--header needs a value|array,--name,a,${one},${out},--header"
