@@ -7,13 +7,16 @@ set(one_home_arrays
   "plain|one_static|"
   "rich|one_shared|NUL_TERMINATED,ELEMENT_TYPE,char,ALIGNMENT,64,SECTION,.hexinit_rich"
   "kept|one_object|ALIGNMENT,16,ELEMENT_TYPE,unsigned,char"
-  "empty|one_static|NUL_TERMINATED")
+  "empty|one_static|NUL_TERMINATED"
+  "quoted|one_static|")
 # Each array's file below ONE_HOME_DATA; a name with a space and a trigraph,
 # which the sources must spell as escapes.
 set(one_home_input_plain "odd name ??=.bin")
 set(one_home_input_rich "every_byte.bin")
 set(one_home_input_kept "odd name ??=.bin")
 set(one_home_input_empty "empty.bin")
+# A quotation mark, which #embed cannot name: not by EMBED.
+set(one_home_input_quoted "quote\".bin")
 # The tables: a folder below a prefix, and files given one by one.
 set(one_home_tables
   "assets|one_static|DIRECTORY,tree,PREFIX,web/"

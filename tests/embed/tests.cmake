@@ -69,3 +69,7 @@ if(HEXINIT_WINDOWS_EXECUTABLE)
   get_filename_component(windows_build ${HEXINIT_WINDOWS_EXECUTABLE} DIRECTORY)
   embed_parent(make.msvc_wine SYSTEM msvc WINDOWS_EMBED ${windows_build}/hexinit-embed.exe LABELS msvc windows WINE)
 endif()
+add_test(NAME embed.auto_route
+  COMMAND ${CMAKE_COMMAND} -DEMBED=${embed_program} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/embed.auto_route
+          "-DGCC=${HEXINIT_GCC_12}" "-DCLANG=${HEXINIT_CLANG_19}" -P ${CMAKE_CURRENT_LIST_DIR}/auto_route.cmake)
+set_tests_properties(embed.auto_route PROPERTIES LABELS embed)
