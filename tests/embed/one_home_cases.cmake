@@ -17,7 +17,9 @@ set(one_home_input_kept "odd name ??=.bin")
 set(one_home_input_empty "empty.bin")
 # A quotation mark, which #embed cannot name: not by EMBED.
 set(one_home_input_quoted "quote\".bin")
-# The tables: a folder below a prefix, and files given one by one.
+# The tables: a folder below a prefix, files given one by one, and a
+# folder's files that match patterns (of names, and of a folder below).
 set(one_home_tables
   "assets|one_static|DIRECTORY,tree,PREFIX,web/"
-  "texts|one_shared|NUL_TERMINATED,ALIGNMENT,8,FILES,tree/a.txt,tree/sub/b c.txt")
+  "texts|one_shared|NUL_TERMINATED,ALIGNMENT,8,FILES,tree/a.txt,tree/sub/b c.txt"
+  "picked|one_object|DIRECTORY,tree,PATTERN,*.txt,[bh]?gh*,sub/deeper/*.bin")
