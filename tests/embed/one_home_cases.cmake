@@ -22,4 +22,4 @@ set(one_home_input_quoted "quote\".bin")
 set(one_home_tables
   "assets|one_static|DIRECTORY,tree,PREFIX,web/"
   "texts|one_shared|NUL_TERMINATED,ALIGNMENT,8,FILES,tree/a.txt,tree/sub/b c.txt"
-  "picked|one_object|DIRECTORY,tree,PATTERN,*.txt,[bh]?gh*,sub/deeper/*.bin")
+  "picked|one_object|DIRECTORY,tree,PATTERN,a.*,[bh]?gh*,sub/deeper/*.bin")
