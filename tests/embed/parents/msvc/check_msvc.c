@@ -3,8 +3,8 @@
 #include "blob.h"
 
 __declspec(dllimport) void* __stdcall GetStdHandle(unsigned long handle);
-__declspec(dllimport) int __stdcall WriteFile(void* file, const void* bytes, unsigned long size,
-                                              unsigned long* written, void* overlapped);
+__declspec(dllimport) int __stdcall WriteFile(void* file, const void* bytes, unsigned long size, unsigned long* written,
+                                              void* overlapped);
 __declspec(dllimport) void __stdcall ExitProcess(unsigned int status);
 
 void check_start(void)
