@@ -73,3 +73,10 @@ add_test(NAME embed.auto_route
   COMMAND ${CMAKE_COMMAND} -DEMBED=${embed_program} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/embed.auto_route
           "-DGCC=${HEXINIT_GCC_12}" "-DCLANG=${HEXINIT_CLANG_19}" -P ${CMAKE_CURRENT_LIST_DIR}/auto_route.cmake)
 set_tests_properties(embed.auto_route PROPERTIES LABELS embed)
+# The installed package's hexinit-embed, through find_package(hexinit).
+if(HEXINIT_INSTALL)
+  add_test(NAME embed.installed
+    COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/embed.installed
+            -P ${CMAKE_CURRENT_LIST_DIR}/run_installed.cmake)
+  set_tests_properties(embed.installed PROPERTIES LABELS embed RESOURCE_LOCK ${PROJECT_BINARY_DIR})
+endif()
