@@ -1,21 +1,20 @@
-# _hexinit_embed_templates(<source>)
+# _hexinit_embed_templates(<list>)
 #
-# Writes <source>, a C++ file that holds, as raw string literals, every
-# template that the declared array and the file table render
-# (cmake/interface/declared_array/*.in and file_table/*.in), for
-# hexinit-embed, which renders the very same files as the CMake functions.
-# Written at configure time, by CMake alone, so that a cross build needs no
-# program of its own to run; a changed template configures again.
+# Writes <list>, which src/embedded_templates.cpp includes: each template
+# that the declared array and the file table render
+# (cmake/interface/declared_array/*.in and file_table/*.in), by its name and
+# as a raw string literal of C++, for hexinit-embed, which renders the very
+# same files as the CMake functions. Written at configure time, by CMake
+# alone, so that a cross build needs no program of its own to run; a
+# changed, added or removed template configures again. Written only where
+# it changes, so that nothing is compiled again for nothing.
 include_guard(GLOBAL)
 
-function(_hexinit_embed_templates source)
+function(_hexinit_embed_templates list_file)
   set(interface "${PROJECT_SOURCE_DIR}/cmake/interface")
-  file(GLOB templates RELATIVE "${interface}" "${interface}/declared_array/*.in" "${interface}/file_table/*.in")
+  file(GLOB templates CONFIGURE_DEPENDS RELATIVE "${interface}" "${interface}/declared_array/*.in" "${interface}/file_table/*.in")
   list(SORT templates)
   set(text "// Written by CMake from cmake/interface/: the templates that hexinit-embed renders.\n")
-  string(APPEND text "#include \"embedded_templates.h\"\n\n#include <cstring>\n\n")
-  string(APPEND text "namespace {\n\nstruct named_template {\n    const char* name;\n    const char* text;\n};\n\n")
-  string(APPEND text "const named_template templates[] = {\n")
   foreach(template IN LISTS templates)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${interface}/${template}")
     file(READ "${interface}/${template}" content)
@@ -24,16 +23,11 @@ function(_hexinit_embed_templates source)
     endif()
     string(APPEND text "    {\"${template}\", R\"hexinit_template(${content})hexinit_template\"},\n")
   endforeach()
-  string(APPEND text "};\n\n}  // namespace\n\n")
-  string(APPEND text "const char* embedded_template(const char* name)\n{\n")
-  string(APPEND text "    for (const named_template& candidate : templates) {\n")
-  string(APPEND text "        if (std::strcmp(candidate.name, name) == 0)\n            return candidate.text;\n    }\n")
-  string(APPEND text "    return nullptr;\n}\n")
   set(written "")
-  if(EXISTS "${source}")
-    file(READ "${source}" written)
+  if(EXISTS "${list_file}")
+    file(READ "${list_file}" written)
   endif()
   if(NOT written STREQUAL text)
-    file(WRITE "${source}" "${text}")
+    file(WRITE "${list_file}" "${text}")
   endif()
 endfunction()

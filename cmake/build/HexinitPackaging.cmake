@@ -78,7 +78,7 @@ endif()
 # from the programs, as distributions do.
 if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" AND CMAKE_OBJCOPY)
   foreach(program ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:hexinit>
-                  ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:hexinit-embed>
+                  ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:hexinit_embed>
                   ${CMAKE_INSTALL_LIBEXECDIR}/hexinit/$<TARGET_FILE_NAME:hexinit_coff>)
     install(CODE "
       if(CMAKE_INSTALL_DO_STRIP)

@@ -3,7 +3,7 @@
 # the same calls, by each route; its refusals, a table; and parent projects
 # of other build systems that embed with it. The compilers that the
 # file table's tests find are found there.
-set(embed_program $<TARGET_FILE:hexinit-embed>)
+set(embed_program $<TARGET_FILE:hexinit_embed>)
 foreach(route INCBIN EMBED LIST OBJECT)
   string(TOLOWER ${route} name)
   # EMBED needs a C compiler that takes #embed.
