@@ -219,12 +219,8 @@ std::string full_path(const std::string& path)
     std::string given = path;
 #ifdef _WIN32
     std::replace(given.begin(), given.end(), '\\', '/');
-    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::u8path(given));
-    std::string full = absolute.lexically_normal().u8string();
-#else
-    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(given));
-    std::string full = absolute.lexically_normal().string();
 #endif
+    std::string full = filesystem_name(std::filesystem::absolute(filesystem_path(given)).lexically_normal());
     std::replace(full.begin(), full.end(), '\\', '/');
     if (full.size() > 1 && full.back() == '/')
         full.pop_back();
@@ -234,11 +230,7 @@ std::string full_path(const std::string& path)
 // `path` relative to the folder `base`, both full paths, with '/'.
 std::string relative_path(const std::string& path, const std::string& base)
 {
-#ifdef _WIN32
-    std::string relative = std::filesystem::u8path(path).lexically_relative(std::filesystem::u8path(base)).u8string();
-#else
-    std::string relative = std::filesystem::path(path).lexically_relative(std::filesystem::path(base)).string();
-#endif
+    std::string relative = filesystem_name(filesystem_path(path).lexically_relative(filesystem_path(base)));
     std::replace(relative.begin(), relative.end(), '\\', '/');
     return relative;
 }
@@ -450,9 +442,8 @@ std::optional<declared_route> route_for(const request& wanted, const std::string
     // outputs before the run is known to be no refusal.
     std::error_code no_folder;
     const std::filesystem::path temporary = std::filesystem::temp_directory_path(no_folder);
-    const std::string probe_stem =
-        full_path((no_folder ? std::filesystem::path(folder_part(output)) : temporary).string()) +
-        "/hexinit-embed-probe-" + std::to_string(process_number());
+    const std::string probe_stem = (no_folder ? folder_part(output) : full_path(filesystem_name(temporary))) +
+                                   "/hexinit-embed-probe-" + std::to_string(process_number());
     if (wanted.route == "auto") {
         const std::vector<std::string> compiler = compiler_of(wanted);
         route_choice choice = choose_route(compiler, probe_stem);
@@ -550,11 +541,7 @@ void make_output_folders(const std::string& output, const header_place& header)
 {
     for (const std::string& file : {output, header.path}) {
         std::error_code ignored;
-#ifdef _WIN32
-        std::filesystem::create_directories(std::filesystem::u8path(folder_part(file)), ignored);
-#else
-        std::filesystem::create_directories(std::filesystem::path(folder_part(file)), ignored);
-#endif
+        std::filesystem::create_directories(filesystem_path(folder_part(file)), ignored);
     }
 }
 
@@ -669,7 +656,7 @@ int write_table(const request& wanted)
     std::vector<std::string> folders;
     if (wanted.directory_given) {
         std::error_code error;
-        if (!std::filesystem::is_directory(std::filesystem::path(wanted.directory), error))
+        if (!std::filesystem::is_directory(filesystem_path(wanted.directory), error))
             return refuse("the --directory " + wanted.directory + " is not a folder: give one that holds the files");
         const folder_listing listing = list_folder(wanted.directory, wanted.patterns);
         if (!listing.error.empty())
@@ -686,6 +673,9 @@ int write_table(const request& wanted)
             return refuse("the file " + each.file.input + " is not below --whence " + whence +
                           ": give a --whence that holds every file of the table");
         each.file.path = prefix + relative;
+        if (each.file.path.find_first_of("\r\n") != std::string::npos)
+            return refuse("the path of " + each.given +
+                          " has a line end, which the table cannot hold: rename the file or its folder");
         if (!taken.insert(each.file.path).second)
             return refuse("the path \"" + each.file.path + "\" is given twice, by " + each.given +
                           " and by an earlier file: each path of the table must be of one file");

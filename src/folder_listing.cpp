@@ -9,26 +9,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#ifdef _WIN32
-fs::path path_of(const std::string& name)
-{
-    return fs::u8path(name);
-}
-std::string name_of(const fs::path& path)
-{
-    return path.u8string();
-}
-#else
-fs::path path_of(const std::string& name)
-{
-    return fs::path(name);
-}
-std::string name_of(const fs::path& path)
-{
-    return path.string();
-}
-#endif
-
 // Whether `c` is in the class of a pattern that starts at `at` after its
 // '['; moves `at` past the closing ']'.
 bool in_class(const std::string& pattern, std::size_t& at, char c)
@@ -64,7 +44,7 @@ void search(const fs::path& folder, const std::string& shown, const std::string&
             break;
         const bool linked_folder = fs::is_symlink(status) && fs::is_directory(entry->status(error));
         error.clear();
-        entries.emplace_back(name_of(entry->path().filename()), fs::is_directory(status) && !linked_folder);
+        entries.emplace_back(filesystem_name(entry->path().filename()), fs::is_directory(status) && !linked_folder);
     }
     if (error) {
         listing.error = shown + ": " + error.message();
@@ -74,7 +54,7 @@ void search(const fs::path& folder, const std::string& shown, const std::string&
     for (const auto& [name, is_folder] : entries) {
         const std::string path = shown + "/" + name;
         if (is_folder)
-            search(folder / path_of(name), path, pattern, listing);
+            search(folder / filesystem_path(name), path, pattern, listing);
         else if (name_matches(name, pattern))
             listing.files.push_back(path);
         if (!listing.error.empty())
@@ -83,6 +63,26 @@ void search(const fs::path& folder, const std::string& shown, const std::string&
 }
 
 }  // namespace
+
+#ifdef _WIN32
+fs::path filesystem_path(const std::string& name)
+{
+    return fs::u8path(name);
+}
+std::string filesystem_name(const fs::path& path)
+{
+    return path.u8string();
+}
+#else
+fs::path filesystem_path(const std::string& name)
+{
+    return fs::path(name);
+}
+std::string filesystem_name(const fs::path& path)
+{
+    return path.string();
+}
+#endif
 
 bool name_matches(const std::string& name, const std::string& pattern)
 {
@@ -134,8 +134,8 @@ folder_listing list_folder(const std::string& folder, const std::vector<std::str
         const std::string name_pattern = separator == std::string::npos ? pattern : pattern.substr(separator + 1);
         folder_listing one;
         std::error_code error;
-        if (fs::is_directory(path_of(start), error))
-            search(path_of(start), start, name_pattern, one);
+        if (fs::is_directory(filesystem_path(start), error))
+            search(filesystem_path(start), start, name_pattern, one);
         if (!one.error.empty()) {
             listing.error = one.error;
             return listing;

@@ -7,8 +7,14 @@
 // parts name; *, ? and [...] as in a shell. Folders linked to are not
 // entered. Names are bytes as given; on Windows WTF-8.
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+// A name as std::filesystem takes it, and back: on Windows from and to
+// UTF-8 (WTF-8's names of valid UTF-16), elsewhere the bytes as they are.
+std::filesystem::path filesystem_path(const std::string& name);
+std::string filesystem_name(const std::filesystem::path& path);
 
 struct folder_listing {
     std::vector<std::string> files;    // each as `folder` + '/' + its path below it

@@ -14,6 +14,7 @@ set(one "${WORK}/one.bin")
 file(WRITE "${one}" "1")
 file(WRITE "${WORK}/quote\".bin" "q")
 file(WRITE "${WORK}/tree/a.txt" "a")
+file(WRITE "${WORK}/lines/a\nb.txt" "a line end in the name")
 set(out "${WORK}/out/a.c")
 
 # Each case: its name, the message it must give, and the arguments, apart
@@ -54,6 +55,7 @@ set(cases
   "directory_not_folder|the --directory ${one} is not a folder|table,--name,a,--directory,${one},${out}"
   "file_outside_whence|is not below --whence ${WORK}/tree|table,--name,a,--whence,${WORK}/tree,${one},${out}"
   "path_twice|the path \"a.txt\" is given twice|table,--name,a,--whence,${WORK}/tree,${WORK}/tree/a.txt,${WORK}/tree/./a.txt,${out}"
+  "path_line_end|has a line end, which the table cannot hold|table,--name,a,--directory,${WORK}/lines,${out}"
   "missing_file|the file ${WORK}/none.txt cannot be embedded|table,--name,a,${WORK}/none.txt,${out}"
   "parts_zero|--parts \"0\" is not a number of parts|table,--name,a,--parts,0,${out}"
   "table_object|--route object writes one object an array|table,--name,a,--route,object,${WORK}/tree/a.txt,${out}")
