@@ -1,0 +1,7 @@
+# The rule of the project above that makes a copy of FROM at TO, and counts
+# its runs, a line each, in RUNS:
+#   cmake -DFROM=<file> -DTO=<copy> -DRUNS=<count> -P make_copy.cmake
+file(APPEND "${RUNS}" "ran\n")
+get_filename_component(folder "${TO}" DIRECTORY)
+file(MAKE_DIRECTORY "${folder}")
+file(COPY_FILE "${FROM}" "${TO}")
