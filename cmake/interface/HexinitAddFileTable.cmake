@@ -180,8 +180,8 @@ endfunction()
 # _hexinit_check_listed_name can refuse it by name.
 function(_hexinit_listed_names folder globbed names)
   string(REPLACE ";" "//s" escaped "${globbed}")
-  string(REPLACE "[" "//o" escaped "${escaped}")
   string(REPLACE "//s${folder}/" ";${folder}/" escaped "${escaped}")
+  string(REPLACE "[" "//o" escaped "${escaped}")
   set(${names} "${escaped}" PARENT_SCOPE)
 endfunction()
 
