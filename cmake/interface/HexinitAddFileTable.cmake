@@ -273,10 +273,10 @@ endfunction()
 # Fails, naming <call>, where <input>, whose path below WHENCE is
 # <relative>, has a name that a build rule cannot carry: CMake reads a
 # backslash as a folder's separator (<relative> has none), Make and Ninja a
-# | as a separator of a rule's dependencies, and Make, as CMake writes its
-# rules, a colon as the end of a rule's targets, a tab or a last space as
-# a space between names, and a name ending in (...) as a member of an
-# archive.
+# | as a separator of a rule's dependencies, CMake's -D of a script (LIST's)
+# drops a last space, and Make, as CMake writes its rules, reads a colon as
+# the end of a rule's targets, a tab as a space between names, and a name
+# ending in (...) as a member of an archive.
 function(_hexinit_check_rule_name call input relative)
   set(what "")
   set(remedy "rename the file or its folder")
@@ -286,6 +286,9 @@ function(_hexinit_check_rule_name call input relative)
   elseif(relative MATCHES "[|]")
     set(what "a |")
     set(why "which Make and Ninja read as a separator in a build rule")
+  elseif(relative MATCHES " $")
+    set(what "a space at its end")
+    set(why "which a build script's -D drops, and Make too")
   elseif(CMAKE_GENERATOR MATCHES "Make")
     set(why "which ${CMAKE_GENERATOR} cannot carry in a build rule")
     set(remedy "rename the file or its folder, or build with Ninja")
@@ -293,8 +296,6 @@ function(_hexinit_check_rule_name call input relative)
       set(what "a colon")
     elseif(relative MATCHES "\t")
       set(what "a tab")
-    elseif(relative MATCHES " $")
-      set(what "a space at its end")
     elseif(relative MATCHES "[(][^/]*[)]$")
       set(what "(...) at its end")
       set(why "which ${CMAKE_GENERATOR} reads as a member of an archive")

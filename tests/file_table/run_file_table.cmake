@@ -19,7 +19,9 @@
 #              with their tables' headers, used through find_package by the
 #              project in consumer/, whose program compares the tables
 #   refusals   after build: each mistaken call stops the configuration with
-#              a message that names the function, the target and the mistake
+#              a message that names the function, the target and the mistake;
+#              natively, a build folder inside the source names the file
+#              made there as one outside it does
 # KIND aarch64 and mingw cross-compile with C_COMPILER and run the programs
 # under EMULATOR (qemu-aarch64, wine); a compiler that is not given is not
 # installed, and the test is skipped. MODE installed uses BUILD installed
@@ -86,12 +88,18 @@ set(odd_names_list "a\"quoted\".txt" "dollar$x.txt" "braced\${x}.txt" "hash#x.tx
   "-dash.txt" " leading space.txt" ".hidden" "ampersand&x.txt" "at@x@.txt" "equals=x.txt" "bracket[1].txt"
   "caret^x" "brace{x}" "paren(x).txt" "control${control}x.txt" "byte${high_byte}x.txt" "${long_name}.txt"
   "collides 31169.txt" "collides 130672.txt")
+# And those that Ninja carries in a build rule, and Make does not.
+set(ninja_odd_names_list "colon:x.txt" "tab\tx.txt" "member(x)")
 
 # Makes each file of odd_names_list that the file system can hold, and says
 # which it cannot: those are skipped.
 function(lay_out_odd_names)
   file(MAKE_DIRECTORY "${odd_names}")
-  foreach(name IN LISTS odd_names_list)
+  set(names ${odd_names_list})
+  if(generator MATCHES "Ninja")
+    list(APPEND names ${ninja_odd_names_list})
+  endif()
+  foreach(name IN LISTS names)
     execute_process(COMMAND ${CMAKE_COMMAND} -E touch "${odd_names}/${name}" RESULT_VARIABLE failed
       OUTPUT_QUIET ERROR_QUIET)
     if(failed)
@@ -362,7 +370,7 @@ set(refusals
   "bar=${at_end}the file .+/odd/bar[|]x[.]txt has a [|] in its name, which Make and Ninja read as a separator"
   "colon=${at_end}the file .+/odd/colon:x[.]txt has a colon in its name, which Unix Makefiles cannot carry in a build rule: rename the file or its folder, or build with Ninja"
   "tab=${at_end}the file .+/odd/tab\tx[.]txt has a tab in its name"
-  "last_space=${at_end}the file .+/odd/last space +has a space at its end in its name"
+  "last_space=${at_end}the file .+/odd/last space +has a space at its end in its name, which a build script's -D drops"
   "archive_member=${at_end}the file .+/odd/member[(]x[)] has [(][.][.][.][)] at its end in its name, which Unix Makefiles reads as a member of an archive"
   "folder_link=${call}.+/odd/folder link is a symbolic link to a folder, which the table does not follow"
   "dangling_link=${call}.+/odd/dangling link is a symbolic link to nothing"
@@ -428,6 +436,26 @@ function(step_refusals)
     endif()
   endforeach()
   file(REMOVE_RECURSE "${odd}")
+  if(KIND STREQUAL "native")
+    check_build_inside_source()
+  endif()
+endfunction()
+
+# A file made in the build folder is named from the build folder's twin of
+# WHENCE, also where the build folder is inside the source folder (which
+# would hold it, below the build folder's name).
+function(check_build_inside_source)
+  set(project "${project_source}/build inside")
+  configure(log result)
+  file(GLOB table "${project}/hexinit_file_table/table_static/made/made.table.c*")
+  if(NOT result EQUAL 0 OR NOT table)
+    message(FATAL_ERROR "the project could not be configured in a build folder inside it:\n${log}")
+  endif()
+  file(READ "${table}" text)
+  if(NOT text MATCHES "\\{ \"made/copy[.]txt\", ")
+    message(FATAL_ERROR "the file made in a build folder inside the source is not named made/copy.txt:\n${text}")
+  endif()
+  file(REMOVE_RECURSE "${project}")
 endfunction()
 
 set(generator "Unix Makefiles")
