@@ -141,7 +141,7 @@ function(_hexinit_directory_files call files)
       _hexinit_unescaped_name("${name}" file)
       list(APPEND found "${file}")
     endforeach()
-    _hexinit_search_folder_at_each_build("${folder}" "${patterns}" "${found}")
+    _hexinit_configure_again_on_change("${folder}" "${patterns}" "${found}")
   endif()
   set(${files} "${found}" PARENT_SCOPE)
 endfunction()
@@ -153,7 +153,7 @@ endfunction()
 # build would configure again: for those, the folders themselves are what
 # the configuration depends on, whose times change as a file is added,
 # removed or renamed in them.
-function(_hexinit_search_folder_at_each_build folder patterns found)
+function(_hexinit_configure_again_on_change folder patterns found)
   if(NOT found MATCHES "[\"$]")
     file(GLOB_RECURSE found CONFIGURE_DEPENDS LIST_DIRECTORIES false ${patterns})
     return()
@@ -201,7 +201,8 @@ function(_hexinit_check_listed_name call name)
     message(FATAL_ERROR "${call}: the file \"${file}\" has a semicolon in its name, which a CMake list cannot "
       "hold (it splits there): rename the file or its folder")
   endif()
-  # The [ that a ] closes are kept as they are.
+  # Brackets that pair a list keeps together, which is harmless; a [ left
+  # open joins the names after it.
   string(REPLACE "//o" "[" bracketed "${name}")
   set(stripped "")
   while(NOT stripped STREQUAL bracketed)
@@ -236,8 +237,7 @@ function(_hexinit_table_paths call whence prefix inputs paths)
   foreach(input IN LISTS inputs)
     set(base "${whence}")
     string(FIND "${input}" "${twin}/" in_twin)
-    string(FIND "${input}" "${CMAKE_BINARY_DIR}/" in_build)
-    if(twin AND in_twin EQUAL 0 AND in_build EQUAL 0)
+    if(twin AND in_twin EQUAL 0)
       set(base "${twin}")
     endif()
     file(RELATIVE_PATH relative "${base}" "${input}")
