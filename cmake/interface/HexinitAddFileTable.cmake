@@ -350,11 +350,6 @@ function(_hexinit_add_file_table_at_folder_end target name whence prefix header 
   else()
     _hexinit_check_declared_route("${call}" ${definition} ${route} ${language} "${quoted}")
   endif()
-  # A COFF section aligns to 8192 bytes at most, whichever route writes it.
-  if((route STREQUAL "OBJECT" OR WIN32 OR CYGWIN) AND alignment GREATER 8192)
-    message(FATAL_ERROR "${call}: ALIGNMENT ${alignment} is more than a COFF object's section can ask for, "
-      "by any route: give 8192 at most")
-  endif()
   list(LENGTH inputs count)
   message(STATUS "hexinit_add_file_table: ${target}: ${name}: ${count} files by ${route} (${reason})")
   set(table_language ${language})

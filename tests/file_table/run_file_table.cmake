@@ -395,7 +395,7 @@ set(refusals
 
 # The mistakes that only a Windows target, whose objects are COFF, refuses.
 set(coff_refusals
-  "coff_alignment=${at_end}ALIGNMENT 16384 is more than a COFF object's section can ask for, by any route: give 8192 at most")
+  "coff_alignment=${call}ALIGNMENT 16384 is more than a COFF object's section can ask for \\(the objects for Windows are COFF by every route, which align to 8192 at most\\): give ALIGNMENT 8192 or less")
 
 # Each mistake of <table> (refusals, or coff_refusals for a Windows
 # target) stops the configuration with its message. A name that the file
