@@ -90,7 +90,8 @@ endfunction()
 # also for the targets that an installed library's exports make.
 function(_hexinit_check_table_name call target name)
   if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
-    message(FATAL_ERROR "${call}: NAME \"${name}\" is not a C identifier")
+    message(FATAL_ERROR "${call}: NAME \"${name}\" is not a C identifier: give a NAME of letters, digits and _ "
+      "that does not begin with a digit")
   endif()
   get_target_property(taken ${target} _HEXINIT_DECLARED_SYMBOLS)
   if(NOT taken)
@@ -110,41 +111,145 @@ function(_hexinit_check_table_name call target name)
     set_property(TARGET ${target} APPEND PROPERTY EXPORT_PROPERTIES _HEXINIT_TABLE_SYMBOLS)
   endif()
   set_property(TARGET ${target} APPEND PROPERTY _HEXINIT_TABLE_SYMBOLS ${symbols})
+  _hexinit_record_call(${target} "hexinit_add_file_table(${target} NAME ${name})" ${symbols})
 endfunction()
 
 # Sets <files> to the full paths of the files below the caller's DIRECTORY
-# that match its PATTERN (every file, without one), or to none.
+# that match its PATTERN (every file, without one), or to none. Fails for a
+# name that a CMake list cannot hold, and for a symbolic link to a folder,
+# which the table does not follow, or to nothing.
 function(_hexinit_directory_files call files)
   set(found "")
   if(DEFINED arg_DIRECTORY)
     _hexinit_check_path_argument("${call}" DIRECTORY "${arg_DIRECTORY}")
     get_filename_component(folder "${arg_DIRECTORY}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    if(NOT IS_DIRECTORY "${folder}")
-      message(FATAL_ERROR "${call}: the DIRECTORY ${folder} is not a folder: give one that holds the files")
+    if(NOT EXISTS "${folder}")
+      message(FATAL_ERROR "${call}: the DIRECTORY ${folder} does not exist: give a folder that holds the files")
+    elseif(NOT IS_DIRECTORY "${folder}")
+      message(FATAL_ERROR "${call}: the DIRECTORY ${folder} is a file, not a folder: give the folder that holds "
+        "the files, or name the file in FILES")
     endif()
     set(patterns "${arg_PATTERN}")
     if(NOT patterns)
       set(patterns "*")
     endif()
     list(TRANSFORM patterns PREPEND "${folder}/")
-    # Searched again at each build, which configures again where the files
-    # found differ.
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS LIST_DIRECTORIES false ${patterns})
+    file(GLOB_RECURSE globbed LIST_DIRECTORIES false ${patterns})
+    _hexinit_listed_names("${folder}" "${globbed}" names)
+    foreach(name IN LISTS names)
+      _hexinit_check_listed_name("${call}" "${name}")
+      _hexinit_unescaped_name("${name}" file)
+      list(APPEND found "${file}")
+    endforeach()
+    _hexinit_configure_again_on_change("${folder}" "${patterns}" "${found}")
   endif()
   set(${files} "${found}" PARENT_SCOPE)
 endfunction()
 
+# Has the build configure again where the files of <folder> that match
+# <patterns> (the <found> ones now) are others. CMake's search at each build
+# (CONFIGURE_DEPENDS) writes the names it found into a script of its own
+# unescaped, which a name with a quotation mark or a $ breaks, and every
+# build would configure again: for those, the folders themselves are what
+# the configuration depends on, whose times change as a file is added,
+# removed or renamed in them.
+function(_hexinit_configure_again_on_change folder patterns found)
+  if(NOT found MATCHES "[\"$]")
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS LIST_DIRECTORIES false ${patterns})
+    return()
+  endif()
+  file(GLOB_RECURSE globbed LIST_DIRECTORIES true "${folder}/*")
+  _hexinit_listed_names("${folder}" "${globbed}" names)
+  set(folders "${folder}")
+  foreach(name IN LISTS names)
+    if(NOT name MATCHES "//[so]")
+      list(APPEND folders "${name}")
+    endif()
+  endforeach()
+  foreach(candidate IN LISTS folders)
+    if(IS_DIRECTORY "${candidate}")
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${candidate}")
+    endif()
+  endforeach()
+endfunction()
+
+# Sets <names> to the paths of <globbed>, a search's result below <folder>,
+# each a list element whatever its name holds: a CMake list splits at a
+# semicolon, and joins the elements after a [ without its ]. In a name,
+# a semicolon is kept as //s and [ as //o (a path found has no //), so that
+# _hexinit_check_listed_name can refuse it by name.
+function(_hexinit_listed_names folder globbed names)
+  string(REPLACE ";" "//s" escaped "${globbed}")
+  string(REPLACE "//s${folder}/" ";${folder}/" escaped "${escaped}")
+  string(REPLACE "[" "//o" escaped "${escaped}")
+  set(${names} "${escaped}" PARENT_SCOPE)
+endfunction()
+
+# Sets <file> to <name>, of _hexinit_listed_names, as the file is named.
+function(_hexinit_unescaped_name name file)
+  string(REPLACE "//o" "[" unescaped "${name}")
+  string(REPLACE "//s" ";" unescaped "${unescaped}")
+  set(${file} "${unescaped}" PARENT_SCOPE)
+endfunction()
+
+# Fails, naming <call>, for the file <name> of _hexinit_listed_names, where
+# a CMake list cannot hold its name, or it is a symbolic link to a folder or
+# to nothing.
+function(_hexinit_check_listed_name call name)
+  _hexinit_unescaped_name("${name}" file)
+  if(name MATCHES "//s")
+    message(FATAL_ERROR "${call}: the file \"${file}\" has a semicolon in its name, which a CMake list cannot "
+      "hold (it splits there): rename the file or its folder")
+  endif()
+  # Brackets that pair a list keeps together, which is harmless; a [ left
+  # open joins the names after it.
+  string(REPLACE "//o" "[" bracketed "${name}")
+  set(stripped "")
+  while(NOT stripped STREQUAL bracketed)
+    set(stripped "${bracketed}")
+    string(REGEX REPLACE "\\[[^][]*\\]" "" bracketed "${stripped}")
+  endwhile()
+  if(stripped MATCHES "\\[")
+    message(FATAL_ERROR "${call}: the file \"${file}\" has a [ without its ] in its name, which a CMake list "
+      "cannot hold (it joins the names after it): rename the file or its folder")
+  endif()
+  if(IS_SYMLINK "${file}" AND IS_DIRECTORY "${file}")
+    message(FATAL_ERROR "${call}: ${file} is a symbolic link to a folder, which the table does not follow: "
+      "give the folder it links to a table of its own, or copy it")
+  elseif(IS_SYMLINK "${file}" AND NOT EXISTS "${file}")
+    message(FATAL_ERROR "${call}: ${file} is a symbolic link to nothing: remove it, or link it to a file")
+  endif()
+endfunction()
+
 # Sets <paths> to the table's path of each of <inputs>, in the same order:
-# relative to <whence>, with <prefix> in front. Fails for a file outside
-# <whence>, a path with a line end, and a path that two files would take.
+# relative to <whence>, with <prefix> in front, or, for a file made in the
+# build folder, relative to the folder of the build that matches <whence>.
+# Fails for a file outside both, a path that two files would take, and a
+# path that a build rule cannot name.
 function(_hexinit_table_paths call whence prefix inputs paths)
+  # The build folder's twin of whence, where whence is in the source folder.
+  set(twin "")
+  file(RELATIVE_PATH from_source "${CMAKE_SOURCE_DIR}" "${whence}")
+  if(NOT from_source MATCHES "^[.][.](/|$)" AND NOT IS_ABSOLUTE "${from_source}")
+    get_filename_component(twin "${CMAKE_BINARY_DIR}/${from_source}" ABSOLUTE)
+  endif()
   set(found "")
   foreach(input IN LISTS inputs)
-    file(RELATIVE_PATH relative "${whence}" "${input}")
+    set(base "${whence}")
+    string(FIND "${input}" "${twin}/" in_twin)
+    if(twin AND in_twin EQUAL 0)
+      set(base "${twin}")
+    endif()
+    file(RELATIVE_PATH relative "${base}" "${input}")
     if(relative MATCHES "^[.][.](/|$)" OR IS_ABSOLUTE "${relative}")
-      message(FATAL_ERROR "${call}: the file ${input} is not below WHENCE ${whence}: "
+      set(where "WHENCE ${whence}")
+      if(twin)
+        set(where "${where}, nor below ${twin}, where the build makes files")
+      endif()
+      message(FATAL_ERROR "${call}: the file ${input} is not below ${where}: "
         "give a WHENCE that holds every file of the table")
     endif()
+    _hexinit_check_rule_name("${call}" "${input}" "${relative}")
     set(path "${prefix}${relative}")
     if(path MATCHES "[\r\n]")
       string(REPLACE "\n" "\\n" shown "${path}")
@@ -163,6 +268,42 @@ function(_hexinit_table_paths call whence prefix inputs paths)
     list(APPEND found "${path}")
   endforeach()
   set(${paths} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Fails, naming <call>, where <input>, whose path below WHENCE is
+# <relative>, has a name that a build rule cannot carry: CMake reads a
+# backslash as a folder's separator (<relative> has none), Make and Ninja a
+# | as a separator of a rule's dependencies, CMake's -D of a script (LIST's)
+# drops a last space, and Make, as CMake writes its rules, reads a colon as
+# the end of a rule's targets, a tab as a space between names, and a name
+# ending in (...) as a member of an archive.
+function(_hexinit_check_rule_name call input relative)
+  set(what "")
+  set(remedy "rename the file or its folder")
+  if(input MATCHES "\\\\" AND NOT CMAKE_HOST_WIN32)
+    set(what "a backslash")
+    set(why "which CMake reads as a folder's separator")
+  elseif(relative MATCHES "[|]")
+    set(what "a |")
+    set(why "which Make and Ninja read as a separator in a build rule")
+  elseif(relative MATCHES " $")
+    set(what "a space at its end")
+    set(why "which a build script's -D drops, and Make too")
+  elseif(CMAKE_GENERATOR MATCHES "Make")
+    set(why "which ${CMAKE_GENERATOR} cannot carry in a build rule")
+    set(remedy "rename the file or its folder, or build with Ninja")
+    if(relative MATCHES ":")
+      set(what "a colon")
+    elseif(relative MATCHES "\t")
+      set(what "a tab")
+    elseif(relative MATCHES "[(][^/]*[)]$")
+      set(what "(...) at its end")
+      set(why "which ${CMAKE_GENERATOR} reads as a member of an archive")
+    endif()
+  endif()
+  if(what)
+    message(FATAL_ERROR "${call}: the file ${input} has ${what} in its name, ${why}: ${remedy}")
+  endif()
 endfunction()
 
 # The rest of hexinit_add_file_table, at the end of the calling folder,
@@ -208,9 +349,6 @@ function(_hexinit_add_file_table_at_folder_end target name whence prefix header 
     set(reason "AUTO: ${reason}")
   else()
     _hexinit_check_declared_route("${call}" ${definition} ${route} ${language} "${quoted}")
-  endif()
-  if(route STREQUAL "OBJECT")
-    _hexinit_check_coff_alignment("${call}" ${alignment})
   endif()
   list(LENGTH inputs count)
   message(STATUS "hexinit_add_file_table: ${target}: ${name}: ${count} files by ${route} (${reason})")

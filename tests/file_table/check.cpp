@@ -4,7 +4,9 @@
 //   table_check_cpp17 <folder>, table_check_cpp20 <folder>
 #include "assets.h"
 #include "made.h"
+#include "made_again.h"
 #include "none.h"
+#include "odd.h"
 #include "tables/texts.h"
 
 #include "check_table.h"
@@ -17,6 +19,8 @@ TABLE_VIEW(assets)
 TABLE_VIEW(texts)
 TABLE_VIEW(none)
 TABLE_VIEW(made)
+TABLE_VIEW(made_again)
+TABLE_VIEW(odd)
 
 static_assert(std::is_same_v<decltype(hexinit::text(assets_files[0])), std::string_view>);
 #if __cplusplus >= 202002L
@@ -69,11 +73,16 @@ int main(int argc, char** argv)
     const table_view texts = texts_view();
     const table_view none = none_view();
     const table_view made = made_view();
+    const table_view made_again = made_again_view();
+    const table_view odd = odd_view();
     int mismatches = check_table(&assets, argv[1], 0, 1) + check_table(&texts, argv[1], 1, 64) +
-                     check_table(&none, argv[1], 0, 1) + check_table(&made, argv[1], 0, 1);
+                     check_table(&none, argv[1], 0, 1) + check_table(&made, argv[1], 0, 1) +
+                     check_table(&made_again, argv[1], 0, 1) + check_table(&odd, argv[1], 0, 1);
     mismatches += check_helpers(assets_files, assets_count, assets_under(""), argv[1], "assets");
     mismatches += check_helpers(texts_files, texts_count, texts_under(""), argv[1], "texts");
     mismatches += check_helpers(none_files, none_count, none_under(""), argv[1], "none");
     mismatches += check_helpers(made_files, made_count, made_under(""), argv[1], "made");
+    mismatches += check_helpers(made_again_files, made_again_count, made_again_under(""), argv[1], "made_again");
+    mismatches += check_helpers(odd_files, odd_count, odd_under(""), argv[1], "odd");
     return mismatches == 0 ? 0 : 1;
 }

@@ -49,7 +49,7 @@ file_table_scenario(clang19.embed KIND native MODE subdirectory ROUTE EMBED EXPE
 file_table_scenario(aarch64.auto KIND aarch64 MODE installed ROUTE AUTO EXPECT INCBIN
   C ${HEXINIT_AARCH64_GCC} CXX ${HEXINIT_AARCH64_GXX} EMULATOR ${HEXINIT_QEMU_AARCH64} STEPS build)
 file_table_scenario(mingw.auto KIND mingw MODE installed ROUTE AUTO EXPECT INCBIN
-  C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build)
+  C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build refusals)
 # The COFF objects that hexinit writes, linked by MinGW's ld.
 file_table_scenario(mingw.object KIND mingw MODE installed ROUTE OBJECT EXPECT OBJECT
   C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build)
