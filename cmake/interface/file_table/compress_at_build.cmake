@@ -19,6 +19,8 @@ file(SIZE "${input}" original_size)
 # Written beside STORED and put in its place whole, so that a build stopped
 # on the way leaves no STORED cut short.
 set(part "${STORED}.part")
+get_filename_component(folder "${STORED}" DIRECTORY)
+file(MAKE_DIRECTORY "${folder}")
 file(ARCHIVE_CREATE OUTPUT "${part}" PATHS "${input}" FORMAT raw COMPRESSION ${compression} COMPRESSION_LEVEL 9)
 file(SIZE "${part}" compressed_size)
 math(EXPR saved "${original_size} - ${compressed_size}")
