@@ -61,9 +61,9 @@ function(hexinit_add_file_table target)
   endif()
   # FILES and PATTERN may be empty lists, as a variable of no files gives.
   list(REMOVE_ITEM arg_KEYWORDS_MISSING_VALUES FILES PATTERN MEDIA_TYPES)
-  _hexinit_check_call_arguments("${call}" "${usage}"
-    "NAME;FILES;DIRECTORY;PATTERN;WHENCE;PREFIX;NUL_TERMINATED;ALIGNMENT;HEADER;ROUTE;MEDIA_TYPES;COMPRESS;COMPRESS_MIN_SAVING"
-    "" "AUTO;OBJECT;INCBIN;EMBED;LIST" "${ARGN}")
+  set(keywords NAME FILES DIRECTORY PATTERN WHENCE PREFIX NUL_TERMINATED ALIGNMENT HEADER ROUTE MEDIA_TYPES COMPRESS
+    COMPRESS_MIN_SAVING)
+  _hexinit_check_call_arguments("${call}" "${usage}" "${keywords}" "" "AUTO;OBJECT;INCBIN;EMBED;LIST" "${ARGN}")
   if(NOT DEFINED arg_NAME)
     message(FATAL_ERROR "${call}: NAME is needed; usage: ${usage}")
   endif()
