@@ -78,7 +78,8 @@ endfunction()
 # A web UI's folder: texts that compress, one that saves about a quarter
 # (random letters of 64), files that do not (every byte once) or are too
 # small to, an empty file, names without an extension, of one only after a
-# leading dot, of upper case and unknown ones, and a nested folder.
+# leading dot, of upper case and unknown ones, a nested folder, and a
+# symbolic link to a file, which is stored as its file.
 function(lay_out_web)
   file(MAKE_DIRECTORY "${web}/img/icons" "${web}/fonts")
   string(REPEAT "<p>a page of the web UI</p>\n" 40 text)
@@ -100,6 +101,7 @@ function(lay_out_web)
   string(RANDOM LENGTH 4000 ALPHABET "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/" RANDOM_SEED 7
     text)
   file(WRITE "${web}/base64.txt" "${text}")
+  file(CREATE_LINK logo.svg "${web}/img/link.svg" SYMBOLIC)
   file(COPY_FILE "${SOURCE}/tests/roundtrip/data/every_byte.bin" "${web}/img/logo.png")
   file(COPY_FILE "${SOURCE}/tests/roundtrip/data/every_byte.bin" "${web}/fonts/ui.woff2")
 endfunction()
@@ -147,13 +149,14 @@ function(write_expected_tables added)
   write_expected(made made/copy.txt docs.txt)
 
   set(web_files .htaccess README app.js base64.txt data.unknownext empty.txt fonts/ui.woff2 img/icons/close.svg
-    img/logo.png img/logo.svg index.html notes.MD style.CSS)
+    img/link.svg img/logo.png img/logo.svg index.html notes.MD style.CSS)
   set(web_paths ${web_files})
   list(TRANSFORM web_paths PREPEND "/")
   list(TRANSFORM web_files PREPEND "../web/")
   write_expected(web "${web_paths}" "${web_files}")
   write_content(web application/octet-stream|- application/octet-stream|- application/javascript|gzip
-    text/plain|gzip application/octet-stream|gzip text/plain|- font/woff2|- image/svg+xml|gzip image/png|-
+    text/plain|gzip application/octet-stream|gzip text/plain|- font/woff2|- image/svg+xml|gzip image/svg+xml|gzip
+    image/png|-
     image/svg+xml|gzip text/html|gzip "text/markdown\; charset=utf-8|gzip" text/css|gzip)
   set(packed "high bytes.bin" large/big.bin ../web/base64.txt ../web/empty.txt ../web/index.html)
   write_expected(packed "files/high bytes.bin;files/large/big.bin;web/base64.txt;web/empty.txt;web/index.html"
@@ -203,7 +206,7 @@ function(check_announcements log)
   if(ROUTE STREQUAL "AUTO")
     set(reason "AUTO: the C(\\+\\+)? compiler, [^,]+ [0-9.]+, [^)]+")
   endif()
-  foreach(table table_shared:assets:12 table_shared:web:13 table_static:texts:4 table_static:none:0
+  foreach(table table_shared:assets:12 table_shared:web:14 table_static:texts:4 table_static:none:0
       table_static:made:1 table_static:packed:5)
     string(REPLACE ":" ": " table "${table}")
     if(NOT log MATCHES "hexinit_add_file_table: ${table} files by ${EXPECTED_ROUTE} \\(${reason}\\)\n")
@@ -348,8 +351,8 @@ function(step_same_bytes)
   build_project(${project} log)
   file(GLOB_RECURSE stored RELATIVE "${first}" "${first}/*.gzip" "${first}/*.zstd")
   list(LENGTH stored count)
-  if(NOT count EQUAL 18)
-    message(FATAL_ERROR "not the 18 compressed files, but ${count}: ${stored}")
+  if(NOT count EQUAL 19)
+    message(FATAL_ERROR "not the 19 compressed files, but ${count}: ${stored}")
   endif()
   foreach(file IN LISTS stored)
     file(SHA256 "${first}/${file}" one)

@@ -13,7 +13,7 @@ set(compression GZip)
 if(METHOD STREQUAL "zstd")
   set(compression Zstd)
 endif()
-# A link's file, not the link, as the raw format would store a link as none.
+# A link's file, not the link, which the raw format refuses.
 file(REAL_PATH "${INPUT}" input)
 file(SIZE "${input}" original_size)
 # Written beside STORED and put in its place whole, so that a build stopped
