@@ -53,13 +53,16 @@ int print_usage(const std::string& program_name, int status)
 
 // Whether a regular input was written, grown or cut while it was read: the
 // text would then hold bytes that the file no longer does, or not all that
-// it now holds. Pipes and devices are read as they come.
+// it now holds. The change time tells of a rewrite whose writer put the
+// modification time back, as archivers do; the size, of one that the
+// times of a coarse clock do not. A file that cannot be looked at again is
+// not known to be unchanged. Pipes and devices are read as they come.
 bool changed_while_read(int input, const file_facts& opened)
 {
     if (opened.kind != file_kind::regular)
         return false;
     const std::optional<file_facts> now = describe_file(input);
-    return !now || now->size != opened.size || now->modified != opened.modified;
+    return !now || now->size != opened.size || now->modified != opened.modified || now->changed != opened.changed;
 }
 
 // The first failure of the output is the one reported: a failed write, or

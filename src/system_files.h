@@ -74,9 +74,12 @@ struct file_facts {
     // Windows): a file that replaces this one is given them.
     unsigned permissions = 0;
     std::optional<file_owner> owner;
-    // When a regular file's data last changed, in the system's own units
-    // (only ever compared for equality): 0 for other kinds.
+    // When a regular file's data last changed, and when anything of it last
+    // changed, its data or its times (the change time, which on Linux no
+    // program can set back), in the system's own units (only ever compared
+    // for equality): 0 for other kinds.
     std::uint64_t modified = 0;
+    std::uint64_t changed = 0;
 };
 
 std::optional<file_facts> describe_file(int fd);

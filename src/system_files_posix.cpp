@@ -75,9 +75,12 @@ std::optional<file_facts> describe_file(int fd)
         file_identity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino), true};
     facts.permissions = status.st_mode & 07777;
     facts.owner = file_owner{status.st_uid, status.st_gid};
-    if (facts.kind == file_kind::regular)
+    if (facts.kind == file_kind::regular) {
         facts.modified = static_cast<std::uint64_t>(status.st_mtim.tv_sec) * 1000000000u +
                          static_cast<std::uint64_t>(status.st_mtim.tv_nsec);
+        facts.changed = static_cast<std::uint64_t>(status.st_ctim.tv_sec) * 1000000000u +
+                        static_cast<std::uint64_t>(status.st_ctim.tv_nsec);
+    }
     return facts;
 }
 

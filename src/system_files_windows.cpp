@@ -215,8 +215,10 @@ std::optional<file_facts> describe_file(int fd)
     facts.size = static_cast<std::uint64_t>(size);
     facts.identity = identity_of(handle);
     FILE_BASIC_INFO basic;
-    if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
+    if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) {
         facts.modified = static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart);
+        facts.changed = static_cast<std::uint64_t>(basic.ChangeTime.QuadPart);
+    }
     return facts;
 }
 
