@@ -145,6 +145,8 @@ TEST(coff_object, defines_the_array_and_its_size_for_each_machine)
             EXPECT_EQ(object.machine, facts.number) << context;
             EXPECT_EQ(object.time_stamp, 0u) << context;
             EXPECT_EQ(object.optional_header_size, 0u) << context;
+            // An object's header has none of the flags, which are an image's.
+            EXPECT_EQ(object.characteristics, 0u) << context;
             ASSERT_EQ(object.sections.size(), c.exported ? 3u : 2u) << context;
 
             const std::string data_name = *c.section ? c.section : ".rdata$" + std::string(c.name);
