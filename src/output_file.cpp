@@ -100,14 +100,16 @@ bool copy_all(int from, int to)
 // may still be written (EPERM for another user's file in a sticky folder,
 // as /tmp is; EBUSY for a file mounted over, as a container's volume may
 // be; EACCES on Windows for a file that may be written but not deleted),
-// the whole text in `text` is written into the output in place, as where no
+// or the name it would take beside the output is too long (ENAMETOOLONG,
+// where the output's own name is short in a folder of a long path), the
+// whole text in `text` is written into the output in place, as where no
 // file can be made beside it; a failure part-way empties it. False, with
 // errno, where the output cannot be written either (the refusal's errno
 // then), or the writing fails.
 bool written_in_place_when_refused(int text, const std::string& output)
 {
     const int refusal = errno;
-    if (refusal != EPERM && refusal != EBUSY && refusal != EACCES)
+    if (refusal != EPERM && refusal != EBUSY && refusal != EACCES && refusal != ENAMETOOLONG)
         return false;
     const int fd = open_existing_output(output.c_str());
     if (fd < 0) {

@@ -936,14 +936,21 @@ TEST_F(injected_failure, a_name_beside_the_output_too_long_to_keep_writes_it_in_
     const std::string output = folder + "o.inc";
     const std::string bytes = bytes_counting_by_13(100);
     write_file("in.bin", bytes);
-    for (const bool existing : {false, true}) {
-        if (existing)
-            write_file(output, old_output);
-        const run_result result = run_failing({"HEXINIT_NO_TMPFILE=1"}, {"in.bin", output});
-        EXPECT_EQ(result.status, 0) << (existing ? "over an output" : "a new output");
-        EXPECT_EQ(result.errors, "") << (existing ? "over an output" : "a new output");
-        EXPECT_SAME_TEXT(read_file(output), model_text(bytes)) << (existing ? "over an output" : "a new output");
-        EXPECT_EQ(names_in(folder), std::set<std::string>{"o.inc"});
+    // A file without a name takes the output's own name when there is none
+    // yet; one that replaces an output would need the long name beside it.
+    for (const written way : {written::named, written::unnamed}) {
+        for (const bool existing : {false, true}) {
+            const std::string context = std::string(name_of(way)) + (existing ? ", over an output" : ", a new output");
+            if (existing)
+                write_file(output, old_output);
+            else
+                fs::remove(output);
+            const run_result result = run_failing(settings_for(way), {"in.bin", output});
+            EXPECT_EQ(result.status, 0) << context;
+            EXPECT_EQ(result.errors, "") << context;
+            EXPECT_SAME_TEXT(read_file(output), model_text(bytes)) << context;
+            EXPECT_EQ(names_in(folder), std::set<std::string>{"o.inc"}) << context;
+        }
     }
     // Removed by names relative to this folder, which fit where whole paths would not.
     fs::remove(output);
