@@ -26,7 +26,7 @@ const char* const usage_text =
 
 int fail(const std::string& subject, const std::string& reason)
 {
-    write_text(stderr, "hexinit_coff: " + subject + ": " + reason + "\n");
+    write_text(stderr, "hexinit_coff: " + shown_name(subject) + ": " + reason + "\n");
     return 2;
 }
 

@@ -18,7 +18,7 @@ namespace {
 // Windows the line ends in CR LF (and a console shows it in any script).
 int fail(const char* file, const char* reason)
 {
-    write_text(stderr, std::string("hexinit: ") + file + ": " + reason + "\n");
+    write_text(stderr, "hexinit: " + shown_name(file) + ": " + reason + "\n");
     return 2;
 }
 

@@ -84,6 +84,11 @@ struct file_facts {
 
 std::optional<file_facts> describe_file(int fd);
 
+// The same of the file that `path` names, its links followed, without
+// opening it: a socket has a name that cannot be opened. On Windows, where
+// every file that can be named opens, nothing, with ENOENT.
+std::optional<file_facts> describe_named_file(const char* path);
+
 // True when both are the same file and writing to one would change what is
 // read from the other (every kind of file but a character device such as a
 // terminal or the null device).

@@ -222,6 +222,12 @@ std::optional<file_facts> describe_file(int fd)
     return facts;
 }
 
+std::optional<file_facts> describe_named_file(const char*)
+{
+    errno = ENOENT;
+    return std::nullopt;
+}
+
 std::size_t prepare_output(int, const file_facts&)
 {
     return 0;

@@ -516,6 +516,39 @@ TEST_F(command_line, a_standard_stream_named_as_the_output_is_written_as_it_stan
     }
 }
 
+// Standard output that is a socket, which cannot be opened by a name, is
+// written as it stands when it is named /dev/stdout, as when it is not named.
+TEST_F(command_line, a_socket_as_standard_output_is_written_when_named)
+{
+    const std::string bytes = bytes_counting_by_13(1000);
+    write_file("in.bin", bytes);
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"in.bin"}, {"in.bin", "/dev/stdout"}}) {
+        const run_result result = run(arguments, with_standard_output({output_to::socket}));
+        EXPECT_EQ(result.status, 0) << arguments.size();
+        EXPECT_EQ(result.errors, "") << arguments.size();
+        EXPECT_SAME_TEXT(result.output, model_text(bytes)) << arguments.size();
+    }
+}
+
+// Files opened while standard input and output are closed are given their
+// descriptors by the system: they are not taken for those streams, and the
+// output is replaced whole, as any other.
+TEST_F(command_line, files_opened_while_standard_streams_are_closed_are_not_taken_for_them)
+{
+    const std::string bytes = bytes_counting_by_13(100);
+    write_file("in.bin", bytes);
+    write_file("out.txt", old_output);
+    run_options closed;
+    closed.standard_input = {input_from::closed};
+    closed.standard_output = {output_to::closed};
+    const run_result result = run({"in.bin", "out.txt"}, closed);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_SAME_TEXT(read_file("out.txt"), model_text(bytes));
+    EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt"}));
+}
+
 // Outputs that are no file to replace are written in place: a FIFO, whose
 // reader gets the text and which stays a FIFO, and standard output under
 // another name, still the file that the caller opened, appended to.
@@ -798,7 +831,7 @@ TEST_F(command_line, a_refused_run_makes_no_file)
         {"data.bin", "hard.bin", "hexinit: hard.bin: " + same},
         {"missing.bin", "out.txt", "hexinit: missing.bin: " + missing},
         {"missing.bin", "new.txt", "hexinit: missing.bin: " + missing},
-        {"/dev/zero", "", "hexinit: : " + missing},
+        {"/dev/zero", "", "hexinit: \"\": " + missing},
     };
     for (const auto& c : cases) {
         const run_result result = run({c.input, c.output});
