@@ -127,6 +127,8 @@ TEST(coff_object, defines_the_array_and_its_size_for_each_machine)
         {"placed", ".hexinit_placed", 16, false, false, 7},
         {"short_section", "data", 1, false, true, 5},
         {"exactly8", ".rdata$a", 32, false, false, 2},
+        // Short, but read as an offset in the string table if written as it is.
+        {"slashed", "/4", 8, false, false, 3},
         {"a_name_longer_than_eight_bytes", "", 128, true, true, 1000},
     };
     for (const machine_facts& facts : machines) {
