@@ -51,20 +51,6 @@ int print_usage(const std::string& program_name, int status)
     return status;
 }
 
-// Whether a regular input was written, grown or cut while it was read: the
-// text would then hold bytes that the file no longer does, or not all that
-// it now holds. The change time tells of a rewrite whose writer put the
-// modification time back, as archivers do; the size, of one that the
-// times of a coarse clock do not. A file that cannot be looked at again is
-// not known to be unchanged. Pipes and devices are read as they come.
-bool changed_while_read(int input, const file_facts& opened)
-{
-    if (opened.kind != file_kind::regular)
-        return false;
-    const std::optional<file_facts> now = describe_file(input);
-    return !now || now->size != opened.size || now->modified != opened.modified || now->changed != opened.changed;
-}
-
 // The first failure of the output is the one reported: a failed write, or
 // else a failed close, through which file systems report writes they
 // deferred, or a failed replacing of a named output by the new text, which
@@ -112,7 +98,9 @@ int convert(const char* input_path, const char* output_path)
     int status = 0;
     if (source.error() != 0)
         status = fail(input_name, source.error());
-    else if (changed_while_read(input, *input_file))
+    // The text would hold bytes that the file no longer does, or not all
+    // that it now holds.
+    else if (changed_since(input, *input_file))
         status = fail(input_name, "file changed while it was read");
     if (input_path != nullptr)
         close_file(input);

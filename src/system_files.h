@@ -94,6 +94,14 @@ std::optional<file_facts> describe_named_file(const char* path);
 // terminal or the null device).
 bool same_file(const file_facts& first, const file_facts& second);
 
+// Whether the regular file open as `fd` was written, grown or cut since
+// `opened` described it: its size, modification time or change time
+// differ (the change time tells of a writer that put the modification time
+// back, as archivers do; the size, of a change that a coarse clock's times
+// do not), or it cannot be described again, and so is not known to be
+// unchanged. False for other kinds of file, which are read as they come.
+bool changed_since(int fd, const file_facts& opened);
+
 // Readies an output for large writes and returns the most that one write
 // should hand it, or 0 for no limit. A pipe is grown to 1 MiB where the
 // system allows, and otherwise kept as it is: a write is then no larger than

@@ -168,12 +168,13 @@ TEST_F(coff_writer, refuses_a_file_that_is_not_the_size_it_said)
     EXPECT_FALSE(fs::exists("out.obj"));
 }
 
-// A file cut, or grown, while it is read (by another program; here the
-// fault library, once the first block is read) is refused in the same way:
-// the object would hold other bytes than its size says.
-TEST_F(coff_writer, refuses_a_file_cut_or_grown_while_it_is_read)
+// A file cut, grown or rewritten while it is read (by another program;
+// here the fault library, once the first block is read), its modification
+// time put back too, is refused in the same way: the object would hold
+// other bytes than its size says, or bytes the file never held at once.
+TEST_F(coff_writer, refuses_a_file_changed_while_it_is_read)
 {
-    for (const std::string how : {"cut", "grow"}) {
+    for (const std::string how : {"cut", "grow", "touch", "rewrite"}) {
         write_file("in.bin", std::string((1 << 20) + 5000, 'b'));
         run_options options;
         options.arguments = {"hexinit_coff", "--machine", "x64", "--name", "a", "in.bin", "out.obj"};

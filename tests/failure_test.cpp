@@ -82,7 +82,8 @@ TEST_F(injected_failure, read_error_part_way_closes_the_list_and_fails)
 // A regular input that another program cuts, grows or rewrites while it is
 // read, named or as standard input, fails once the list is closed: the text
 // on standard output is not that of the file. So does one rewritten with its
-// modification time put back (its change time tells), one cut where the
+// modification time put back (its change time tells), one touched where no
+// change time is kept (its modification time tells), one cut where the
 // clock has not moved (its size tells), and one that cannot be looked at
 // again after the read. A pipe is read as it comes.
 TEST_F(injected_failure, an_input_changed_while_read_fails)
@@ -92,6 +93,7 @@ TEST_F(injected_failure, an_input_changed_while_read_fails)
         {"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=cut"},
         {"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=grow"},
         {"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=touch"},
+        {"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=touch", "HEXINIT_NO_CHANGE_TIME=1"},
         {"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=rewrite"},
         {"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=cut", "HEXINIT_STILL_CLOCK=1"},
         {"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=grow", "HEXINIT_STILL_CLOCK=1"},

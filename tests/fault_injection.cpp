@@ -13,6 +13,9 @@
 //   HEXINIT_STILL_CLOCK=1        fstat reports the times of every regular file
 //                                as 0, as on a file system whose clock has
 //                                not moved since the file was opened
+//   HEXINIT_NO_CHANGE_TIME=1     fstat reports the change time of every
+//                                regular file as 0, as a file system that
+//                                keeps none
 //   HEXINIT_FAIL_FSTAT_AFTER=N   fstat fails with EIO once reads have taken
 //                                N bytes
 //   HEXINIT_FAIL_WRITE_AFTER=N   writes, except to standard error, fail with
@@ -126,21 +129,23 @@ size_t short_write_size(long largest, size_t size)
     return taken < size ? taken : size;
 }
 
-// What fstat reports, with HEXINIT_SAME_INODE or HEXINIT_STILL_CLOCK set.
+// What fstat reports, with HEXINIT_SAME_INODE, HEXINIT_STILL_CLOCK or
+// HEXINIT_NO_CHANGE_TIME set.
 template <typename Status>
 void report_same_inode(int fd, Status& status)
 {
     static const long inode = limit_from("HEXINIT_SAME_INODE");
     static const bool same_device = limit_from("HEXINIT_SAME_DEVICE") > 0;
     static const bool still_clock = limit_from("HEXINIT_STILL_CLOCK") > 0;
+    static const bool no_change_time = limit_from("HEXINIT_NO_CHANGE_TIME") > 0;
     if (inode >= 0 && S_ISREG(status.st_mode)) {
         status.st_ino = static_cast<decltype(status.st_ino)>(inode);
         status.st_dev = static_cast<decltype(status.st_dev)>(same_device ? 1000 : 1000 + fd);
     }
-    if (still_clock && S_ISREG(status.st_mode)) {
+    if (still_clock && S_ISREG(status.st_mode))
         status.st_mtim = timespec{};
+    if ((still_clock || no_change_time) && S_ISREG(status.st_mode))
         status.st_ctim = timespec{};
-    }
 }
 
 // True, with errno set to `error`, when the variable `name` asks for a failure.
