@@ -21,7 +21,8 @@ constexpr std::size_t block_size = std::size_t{1} << 20;
 
 const char* const usage_text =
     "Usage: hexinit_coff --machine x64|x86|arm64 --name <c_identifier> [--section <name>]\n"
-    "                    [--alignment <power of two>] [--nul-terminated] [--export] <infile> <outfile>\n"
+    "                    [--alignment <power of two>] [--nul-terminated] [--export | --export-for-gnu-ld]\n"
+    "                    <infile> <outfile>\n"
     "\tWrites a COFF object that defines <name>, the bytes of <infile>, and <name>_size.\n";
 
 int fail(const std::string& subject, const std::string& reason)
@@ -98,6 +99,9 @@ std::string parse_arguments(const std::vector<std::string>& arguments, request& 
             wanted.array.nul_terminated = true;
         } else if (option == "--export") {
             wanted.array.exported = true;
+        } else if (option == "--export-for-gnu-ld") {
+            wanted.array.exported = true;
+            wanted.array.for_gnu_ld = true;
         } else if (option.rfind("--", 0) == 0) {
             return "unknown option \"" + option + "\"";
         } else {

@@ -152,11 +152,13 @@ std::uint16_t machine_number(coff_machine machine)
 }
 
 // The linker directives that export the array and its size from a DLL, as
-// data: ld, lld-link and link.exe all read this spelling. The names are the
-// C names, which each linker decorates for x86 as it does a .def file's.
-std::string export_directives(const std::string& name)
+// data, in the spelling that ld, lld-link and link.exe all read. link.exe
+// and lld-link look up the names as they stand, so they are the symbols'
+// (_name on x86), of which the exported names drop the _; GNU ld puts the
+// _ before a directive's name itself, so it gets the C name.
+std::string export_directives(const std::string& symbol)
 {
-    return " -export:" + name + ",data -export:" + name + "_size,data";
+    return " -export:" + symbol + ",data -export:" + symbol + "_size,data";
 }
 
 }  // namespace
@@ -187,7 +189,8 @@ std::optional<coff_object> coff_object_around(const coff_array& array, std::uint
     // place anywhere or drop: a 0 stands in, uncounted, as the other routes do.
     const std::uint64_t zeros = array.nul_terminated || size == 0 ? 1 : 0;
     const std::uint64_t data_size = size + zeros;
-    const std::string directives = array.exported ? export_directives(array.name) : "";
+    const std::string exported_name = array.for_gnu_ld ? array.name : prefix + array.name;
+    const std::string directives = array.exported ? export_directives(exported_name) : "";
     const std::size_t section_count = array.exported ? 3 : 2;
     const std::size_t headers_size = file_header_size + section_count * section_header_size;
     const std::uint64_t head_size = headers_size + size_width + directives.size();

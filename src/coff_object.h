@@ -30,6 +30,7 @@ struct coff_array {
     std::uint32_t alignment = 1;  // a power of two, at most largest_coff_alignment
     bool nul_terminated = false;  // a 0 after the bytes, which the size does not count
     bool exported = false;        // a DLL's: exported by the linker directives in .drectve
+    bool for_gnu_ld = false;      // the directives as GNU ld (MinGW, Cygwin) reads them: by C names
 };
 
 struct coff_object {

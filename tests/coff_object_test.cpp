@@ -201,9 +201,10 @@ TEST(coff_object, lays_the_sections_bytes_apart)
     }
 }
 
-// A DLL's object exports the array and its size as data, by their C names,
-// in a section that the linker reads and leaves out of the image; an
-// object for a program has none.
+// A DLL's object exports the array and its size as data, by their symbols'
+// names for link.exe and lld-link (_shared_blob on x86), by their C names
+// for GNU ld, which decorates them itself, in a section that the linker
+// reads and leaves out of the image; an object for a program has none.
 TEST(coff_object, exports_from_a_dll_only)
 {
     for (const machine_facts& facts : machines) {
@@ -215,8 +216,15 @@ TEST(coff_object, exports_from_a_dll_only)
         const coff_section_read& directives = object.section(".drectve");
         EXPECT_EQ(directives.characteristics, link_info | link_remove | align_flag(1));
         const std::string text = " " + directives.bytes + " ";
-        EXPECT_NE(text.find(" -export:shared_blob,data "), std::string::npos) << directives.bytes;
-        EXPECT_NE(text.find(" -export:shared_blob_size,data "), std::string::npos) << directives.bytes;
+        const std::string symbol = std::string(facts.prefix) + "shared_blob";
+        EXPECT_NE(text.find(" -export:" + symbol + ",data "), std::string::npos) << directives.bytes;
+        EXPECT_NE(text.find(" -export:" + symbol + "_size,data "), std::string::npos) << directives.bytes;
+
+        array.for_gnu_ld = true;
+        const std::string gnu = " " + read_coff(object_of(array, "abc")).section(".drectve").bytes + " ";
+        EXPECT_NE(gnu.find(" -export:shared_blob,data "), std::string::npos) << gnu;
+        EXPECT_NE(gnu.find(" -export:shared_blob_size,data "), std::string::npos) << gnu;
+        array.for_gnu_ld = false;
 
         array.exported = false;
         const coff_read plain = read_coff(object_of(array, "abc"));

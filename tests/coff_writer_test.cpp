@@ -55,7 +55,21 @@ TEST_F(coff_writer, writes_the_object_of_a_file)
     EXPECT_EQ(object.section(".hexinit_placed").characteristics & 0x00f00000u, 0x00900000u);
     EXPECT_EQ(object.symbol("_blob").section, 1);
     EXPECT_EQ(object.symbol("_blob_size").section, 2);
-    EXPECT_NE(object.section(".drectve").bytes.find("-export:blob,data"), std::string::npos);
+    EXPECT_NE(object.section(".drectve").bytes.find("-export:_blob,data"), std::string::npos);
+}
+
+// For GNU ld (MinGW, Cygwin), which puts x86's _ before a directive's
+// name itself, the exports name the C names.
+TEST_F(coff_writer, exports_by_c_names_for_gnu_ld)
+{
+    write_file("in.bin", "bytes");
+    const run_result result = run({"--machine", "x86", "--name", "blob", "--export-for-gnu-ld", "in.bin", "out.obj"});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const coff_read object = read_coff(read_file("out.obj"));
+    EXPECT_EQ(object.symbol("_blob").section, 1);
+    const std::string directives = " " + object.section(".drectve").bytes + " ";
+    EXPECT_NE(directives.find(" -export:blob,data "), std::string::npos) << directives;
+    EXPECT_NE(directives.find(" -export:blob_size,data "), std::string::npos) << directives;
 }
 
 // Each mistake in the arguments: status 1 and the usage; each failure of

@@ -26,9 +26,9 @@
 #   and MinGW's ld alike; AUTO takes it for MSVC, which has neither. A DLL's
 #   object exports the array and its size.
 # - INCBIN: the assembler's .incbin, in a source compiled by the target's C
-#   (or, in a C++-only target, C++) compiler, GCC or Clang, for ELF and COFF
-#   objects; the Mach-O spelling (section and symbol prefix) is written but
-#   not tested. The fastest: the compiler never parses the bytes.
+#   (or, in a C++-only target, C++) compiler, GCC or Clang, for ELF, COFF,
+#   Mach-O and WebAssembly objects. The fastest: the compiler never parses
+#   the bytes.
 # - EMBED: #embed in a C source, where the C compiler takes it.
 # - LIST: hexinit's list, made at build time, in a source of the target's
 #   language: any compiler. A cross build runs a hexinit of the build
@@ -93,12 +93,19 @@ macro(_hexinit_declared_defaults call name)
     set(arg_ALIGNMENT 1)
   endif()
   _hexinit_check_power_of_two("${call}" "${arg_ALIGNMENT}")
-  if(arg_ROUTE STREQUAL "OBJECT")
+  # Every route of a Windows target makes a COFF object, which cannot ask
+  # for more: the compilers would quietly align the array less.
+  if(arg_ROUTE STREQUAL "OBJECT" OR WIN32 OR CYGWIN)
     _hexinit_check_coff_alignment("${call}" ${arg_ALIGNMENT})
   endif()
   if(DEFINED arg_SECTION AND NOT arg_SECTION MATCHES "^[A-Za-z0-9_.$,]+$")
     message(FATAL_ERROR "${call}: SECTION \"${arg_SECTION}\" is not a section name "
       "(letters, digits and _ . $ , only)")
+  endif()
+  # Mach-O names a section with its segment, which the assembler needs.
+  if(APPLE AND DEFINED arg_SECTION AND NOT arg_SECTION MATCHES "^[^,]+,[^,]+$")
+    message(FATAL_ERROR "${call}: SECTION \"${arg_SECTION}\" is not a Mach-O section name: "
+      "give it with its segment, as \"__DATA,${arg_SECTION}\"")
   endif()
 endmacro()
 
@@ -163,6 +170,7 @@ function(_hexinit_add_declared_array_at_folder_end target name given_input heade
   string(TOLOWER ${route} route)
   cmake_language(CALL _hexinit_define_by_${route} ${definition} ${language} "${folder}" ${name} "${input}"
     "${header}" ${nul} "${element_type}" ${alignment} "${section}")
+  set_target_properties(${definition} PROPERTIES _HEXINIT_ARRAY_NAME ${name})
   _hexinit_give_definition(${target} ${definition} "${include_folder}")
 endfunction()
 
@@ -188,11 +196,8 @@ function(_hexinit_add_definition_library definition language target include_fold
   set_target_properties(${definition} PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF UNITY_BUILD OFF
     C_COMPILER_LAUNCHER "" CXX_COMPILER_LAUNCHER "" C_CLANG_TIDY "" CXX_CLANG_TIDY "" C_CPPCHECK ""
     CXX_CPPCHECK "" C_CPPLINT "" CXX_CPPLINT "" C_INCLUDE_WHAT_YOU_USE "" CXX_INCLUDE_WHAT_YOU_USE "")
-  get_target_property(type ${target} TYPE)
+  # CMake gives a shared library or module the property, true, itself.
   get_target_property(independent ${target} POSITION_INDEPENDENT_CODE)
-  if(type MATCHES "^(SHARED|MODULE)_LIBRARY$" AND independent STREQUAL "independent-NOTFOUND")
-    set(independent ON)
-  endif()
   if(NOT independent STREQUAL "independent-NOTFOUND")
     set_target_properties(${definition} PROPERTIES POSITION_INDEPENDENT_CODE ${independent})
   endif()
@@ -263,9 +268,11 @@ endfunction()
 # its include path, PUBLIC for a library, so that its consumers include it
 # too. An object library passes on only its own
 # objects, so the definition's come to its consumers through its link
-# interface. An object written whole (OBJECT's) is not among those that
-# the definition compiles: the target (or an object library's consumers)
-# links it itself, once the definition has made it.
+# interface, and to those of the object library installed and exported
+# from where _hexinit_install_array_object installs it. An object written
+# whole (OBJECT's) is not among those that the definition compiles: the
+# target (or an object library's consumers) links it itself, once the
+# definition has made it.
 function(_hexinit_give_definition target definition include_folder)
   get_target_property(type ${target} TYPE)
   get_target_property(written ${definition} _HEXINIT_WRITTEN_OBJECT)
@@ -274,7 +281,16 @@ function(_hexinit_give_definition target definition include_folder)
   else()
     set(written "")
   endif()
-  if(type STREQUAL "OBJECT_LIBRARY")
+  get_target_property(name ${definition} _HEXINIT_ARRAY_NAME)
+  if(type STREQUAL "OBJECT_LIBRARY" AND name)
+    set(interface "$<BUILD_INTERFACE:$<TARGET_OBJECTS:${definition}>>")
+    foreach(object IN LISTS written)
+      list(APPEND interface "$<BUILD_INTERFACE:${object}>")
+    endforeach()
+    _hexinit_install_array_object(${target} ${definition} ${name} "${written}" installed)
+    target_link_libraries(${target} INTERFACE ${interface} ${installed})
+  elseif(type STREQUAL "OBJECT_LIBRARY")
+    # A file table's definition, of many objects, which are not installed.
     target_link_libraries(${target} INTERFACE "$<TARGET_OBJECTS:${definition}>" ${written})
   else()
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:${definition}> ${written})
@@ -284,6 +300,50 @@ function(_hexinit_give_definition target definition include_folder)
     set(scope PRIVATE)
   endif()
   target_include_directories(${target} ${scope} "$<BUILD_INTERFACE:${include_folder}>")
+endfunction()
+
+# Installs the object of the array <name> that <definition> defines for
+# the object library <target>, in <libdir>/hexinit_arrays/<target>, and
+# sets <interface> to the link interface that names it where the library
+# is installed and exported: its consumers link it, which they would not
+# find among the library's own objects. The definition is built with the
+# library, so that an install finds its object; that of a library kept
+# out of the build's default targets is installed where it has been built.
+function(_hexinit_install_array_object target definition name written interface)
+  set(${interface} "" PARENT_SCOPE)
+  if(CMAKE_SKIP_INSTALL_RULES)
+    return()
+  endif()
+  get_target_property(apart ${target} EXCLUDE_FROM_ALL)
+  set(optional "")
+  if(apart)
+    set(optional OPTIONAL)
+  else()
+    set_target_properties(${definition} PROPERTIES EXCLUDE_FROM_ALL OFF)
+  endif()
+  set(destination lib)
+  if(CMAKE_INSTALL_LIBDIR)
+    set(destination "${CMAKE_INSTALL_LIBDIR}")
+  endif()
+  string(APPEND destination "/hexinit_arrays/${target}")
+  if(written)
+    get_filename_component(file_name "${written}" NAME)
+    install(FILES "${written}" DESTINATION "${destination}" ${optional})
+  else()
+    # The definition compiles one source, whose object takes the array's name.
+    set(extension "${CMAKE_C_OUTPUT_EXTENSION}")
+    if(NOT extension)
+      set(extension "${CMAKE_CXX_OUTPUT_EXTENSION}")
+    endif()
+    set(file_name "${name}${extension}")
+    install(FILES "$<TARGET_OBJECTS:${definition}>" DESTINATION "${destination}" RENAME "${file_name}"
+      ${optional})
+  endif()
+  set(installed "${destination}/${file_name}")
+  if(NOT IS_ABSOLUTE "${destination}")
+    set(installed "$<INSTALL_PREFIX>/${installed}")
+  endif()
+  set(${interface} "$<INSTALL_INTERFACE:${installed}>" PARENT_SCOPE)
 endfunction()
 
 # Puts <header>, which the end of the folder writes for one of <target>'s

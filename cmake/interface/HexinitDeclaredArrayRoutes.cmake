@@ -37,14 +37,26 @@ function(_hexinit_choose_declared_route definition language input route reason)
 endfunction()
 
 # Fails unless the compilers of <definition> can take <route>, asked for by
-# name, for <input>: OBJECT needs a Windows target, INCBIN GCC or Clang,
-# EMBED a C compiler that takes #embed, and a path that #embed can name.
+# name, for <input>, as the probes that AUTO asks say: OBJECT needs a
+# Windows target, INCBIN GCC or Clang that build its source, EMBED a C
+# compiler that takes #embed, and a path that #embed can name.
 function(_hexinit_check_declared_route call definition route language input)
   if(route STREQUAL "OBJECT")
     _hexinit_coff_machine("${call}" ${language} machine)
   endif()
-  if(route STREQUAL "INCBIN" AND NOT CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang")
-    message(FATAL_ERROR "${call}: ROUTE INCBIN needs GCC or Clang, not ${CMAKE_${language}_COMPILER_ID}")
+  if(route STREQUAL "INCBIN")
+    if(NOT CMAKE_${language}_COMPILER_ID MATCHES "GNU|Clang")
+      message(FATAL_ERROR "${call}: ROUTE INCBIN needs GCC or Clang, not ${CMAKE_${language}_COMPILER_ID}")
+    endif()
+    # The probe that AUTO asks: a compiler of GCC or Clang may still not
+    # build the source for its target's object format.
+    _hexinit_compiler_incbins(${language} incbins)
+    if(NOT incbins)
+      _hexinit_shown_compiler(${language} compiler)
+      message(FATAL_ERROR "${call}: ROUTE INCBIN, but ${compiler} does not build the .incbin source for "
+        "${CMAKE_SYSTEM_NAME} (HEXINIT_${language}_COMPILER_INCBINS is off): "
+        "use ROUTE AUTO, which takes the fastest route the compilers have")
+    endif()
   endif()
   if(route STREQUAL "EMBED")
     if(NOT CMAKE_C_COMPILER_LOADED)
@@ -169,9 +181,13 @@ function(_hexinit_define_by_object definition language folder name input header 
   if(nul)
     list(APPEND options --nul-terminated)
   endif()
-  # A DLL's object exports the array and its size.
+  # A DLL's object exports the array and its size, named as its linker
+  # reads the directives: MinGW's and Cygwin's put x86's _ before a name
+  # themselves.
   _hexinit_definition_linkage(${definition} linkage_macro building linkage)
-  if(building)
+  if(building AND (MINGW OR CYGWIN))
+    list(APPEND options --export-for-gnu-ld)
+  elseif(building)
     list(APPEND options --export)
   endif()
   _hexinit_coff_program(hexinit_add_declared_array program build_target)
@@ -215,11 +231,16 @@ function(_hexinit_coff_machine call language machine)
 endfunction()
 
 # Fails, naming <call>, where <alignment> is more than a COFF section can
-# ask for.
+# ask for: a Windows target's objects are COFF by every route, and ROUTE
+# OBJECT writes COFF for any.
 function(_hexinit_check_coff_alignment call alignment)
   if(alignment GREATER 8192)
-    message(FATAL_ERROR "${call}: ALIGNMENT ${alignment} is more than a COFF object's section can ask for: "
-      "ROUTE OBJECT aligns to 8192 at most")
+    set(format "ROUTE OBJECT writes COFF objects")
+    if(WIN32 OR CYGWIN)
+      set(format "the objects for ${CMAKE_SYSTEM_NAME} are COFF by every route")
+    endif()
+    message(FATAL_ERROR "${call}: ALIGNMENT ${alignment} is more than a COFF object's section can ask for "
+      "(${format}, which align to 8192 at most): give ALIGNMENT 8192 or less")
   endif()
 endfunction()
 

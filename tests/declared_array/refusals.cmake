@@ -29,6 +29,17 @@ set(refusal_object_not_windows NAME a INPUT ${one} ROUTE OBJECT)
 # The largest alignment of a COFF section passes, to be refused for Linux.
 set(refusal_object_largest_alignment NAME a INPUT ${one} ROUTE OBJECT ALIGNMENT 8192)
 set(refusal_embed_not_taken NAME a INPUT ${one} ROUTE EMBED)
+# A Windows target's objects are COFF by every route, whose sections align
+# to 8192 at most; and the largest, taken.
+foreach(route AUTO OBJECT INCBIN EMBED LIST)
+  string(TOLOWER ${route} suffix)
+  set(refusal_coff_alignment_${suffix} NAME a INPUT ${one} ALIGNMENT 16384 ROUTE ${route})
+  set(refusal_coff_largest_alignment_${suffix} NAME a INPUT ${one} ALIGNMENT 8192 ROUTE ${route})
+endforeach()
+# Mach-O sections are named with their segment; one without is refused,
+# and one with it taken.
+set(refusal_macho_section NAME a INPUT ${one} SECTION __hexinit ROUTE AUTO)
+set(refusal_macho_segment_section NAME a INPUT ${one} SECTION __DATA,__hexinit ROUTE AUTO)
 set(refusal_unknown_option NAME a INPUT ${one} NUL)
 set(refusal_no_input NAME a)
 set(refusal_header_taken NAME a INPUT ${one} HEADER every_byte.h)
@@ -86,6 +97,11 @@ elseif(DECLARED_REFUSAL STREQUAL "headers_set_private")
   add_library(declared_private_headers STATIC static_library.c)
   target_sources(declared_private_headers PRIVATE FILE_SET HEADERS FILES static_library.h)
   hexinit_add_declared_array(declared_private_headers NAME private_headers INPUT ${one})
+elseif(DECLARED_REFUSAL STREQUAL "incbin_not_built")
+  # As for a compiler whose target's objects the .incbin source does not
+  # build: the probe that AUTO asks said no.
+  set(HEXINIT_C_COMPILER_INCBINS OFF)
+  hexinit_add_declared_array(declared_static NAME a INPUT ${one} ROUTE INCBIN)
 elseif(DECLARED_REFUSAL STREQUAL "interface_target")
   add_library(declared_interface INTERFACE)
   hexinit_add_declared_array(declared_interface NAME a INPUT ${one})

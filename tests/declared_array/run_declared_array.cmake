@@ -1,5 +1,6 @@
 # Builds the project of this folder against hexinit and runs one of its checks:
-#   cmake -DSTEP=<step> -DKIND=native|aarch64|mingw|bare_metal|msvc|msvc_x86|msvc_arm64
+#   cmake -DSTEP=<step> -DKIND=native|aarch64|mingw|bare_metal|msvc|msvc_x86|msvc_arm64|wasi|emscripten
+#                       |apple_arm64|apple_x86_64
 #         -DMODE=installed|subdirectory
 #         -DROUTE=AUTO|OBJECT|INCBIN|EMBED|LIST -DEXPECTED_ROUTE=OBJECT|INCBIN|EMBED|LIST
 #         -DSOURCE=<hexinit source> -DBUILD=<hexinit build> -DWORK=<scratch folder>
@@ -15,15 +16,22 @@
 #                  again, and nothing else; configured again and built after
 #                  that, the project does nothing
 #   other_formats  after build with clang and INCBIN: the .incbin source
-#                  compiled for 32-bit Windows and for macOS, read back
+#                  compiled for 32-bit Windows (a DLL's exports for MinGW
+#                  and for lld-link too) and for macOS, read back
 #   rebuilt_hexinit  after build, as a subdirectory that lists: a newer
 #                  hexinit lists each array again
+#   rebuilt_coff_writer  after build by OBJECT: a newer hexinit_coff
+#                  writes each object again
 #   refusals       after build: each mistaken call stops the configuration
 #                  with a message that names the function, the target and
 #                  the mistake
 #   installed_library  after build: the libraries installed and exported,
 #                  used through find_package by the project in consumer/,
-#                  which a second build leaves alone
+#                  which a second build leaves alone; an object library's
+#                  arrays installed where nothing links it
+#   position_independent  after build, natively: with -fno-pic flags, the
+#                  definitions compiled as position independent as their
+#                  targets are
 #   warning_probe  after build, with gcc and AUTO: configured again with C
 #                  flags that warn about the .incbin source, with -Werror,
 #                  AUTO still takes INCBIN
@@ -34,8 +42,12 @@
 # KIND aarch64 (run under EMULATOR), mingw (run under EMULATOR, wine) and
 # bare_metal (Thumb, the libraries and a hard-float firmware, which is
 # linked, read back with objcopy)
-# cross-compile with C_COMPILER; msvc (run under EMULATOR, wine), msvc_x86
-# and msvc_arm64 (a static library only, linked into a DLL by lld-link) with
+# cross-compile with C_COMPILER, and so do wasi (clang, run under EMULATOR,
+# node, by run_wasi.mjs), emscripten (emcc, run under node) and apple_<arch>
+# (clang for macOS without an SDK, the libraries linked by ld64.lld against
+# a stub, read back with llvm-readobj; nothing runs); msvc (run under
+# EMULATOR, wine), msvc_x86 (the DLL and its program linked, not run) and
+# msvc_arm64 (a static library only, linked into a DLL by lld-link) with
 # clang-cl as C_COMPILER, through the MSVC ABI without an SDK or a C
 # runtime, their objects read back with llvm-readobj. A compiler or tool
 # that is not installed skips the test. MODE installed uses BUILD installed
@@ -48,7 +60,7 @@ foreach(variable STEP KIND MODE ROUTE EXPECTED_ROUTE SOURCE BUILD WORK)
 endforeach()
 # The kinds whose programs do not run here.
 set(runs_nothing OFF)
-if(KIND MATCHES "^(bare_metal|msvc_x86|msvc_arm64)$")
+if(KIND MATCHES "^(bare_metal|msvc_x86|msvc_arm64|apple_.+|mingw_i686)$")
   set(runs_nothing ON)
 endif()
 if(NOT KIND STREQUAL "native" AND (NOT C_COMPILER OR (NOT runs_nothing AND NOT EMULATOR)))
@@ -83,6 +95,35 @@ if(KIND MATCHES "^msvc")
   set(MSVC_KERNEL32 "${WORK}/kernel32.lib")
 endif()
 
+# Apple's linker, beside clang.
+if(KIND MATCHES "^apple_")
+  find_program(MACHO_LINKER NAMES ld64.lld-19 ld64.lld)
+  find_program(MACHO_READOBJ NAMES llvm-readobj-19 llvm-readobj)
+  if(NOT MACHO_LINKER OR NOT MACHO_READOBJ)
+    message("hexinit test skipped: ld64.lld or llvm-readobj (of lld-19 and llvm-19) is not installed")
+    return()
+  endif()
+endif()
+
+# WASI's C library and clang's runtime for wasm32.
+if(KIND STREQUAL "wasi")
+  file(WRITE ${WORK}/wasi.c "#include <stdio.h>\nint main(void) { return puts(\"\") < 0; }\n")
+  execute_process(COMMAND ${C_COMPILER} --target=wasm32-wasi ${WORK}/wasi.c -o ${WORK}/wasi.wasm
+    RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+  if(NOT result EQUAL 0)
+    message("hexinit test skipped: ${C_COMPILER} --target=wasm32-wasi links no program: "
+      "wasi-libc or libclang-rt-19-dev-wasm32 is not installed")
+    return()
+  endif()
+endif()
+
+# Debian's Emscripten optimises its JavaScript with node-acorn's module,
+# in Debian's folder of node modules, which a node of another source does
+# not search by itself.
+if(KIND STREQUAL "emscripten" AND IS_DIRECTORY /usr/share/nodejs)
+  set(ENV{NODE_PATH} "/usr/share/nodejs:$ENV{NODE_PATH}")
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
 
 set(data "${WORK}/input files")
@@ -95,8 +136,45 @@ function(write_toolchain path)
     return()
   endif()
   set(system "set(CMAKE_SYSTEM_NAME Linux)\nset(CMAKE_SYSTEM_PROCESSOR aarch64)\n")
-  if(KIND STREQUAL "mingw")
+  if(KIND STREQUAL "emscripten")
+    # Emscripten's own toolchain file, beside its emcc; its programs read
+    # the files of the machine's file system, and load their WebAssembly
+    # at once, as an older Emscripten's loader would fetch it from a URL
+    # under a newer Node.
+    get_filename_component(emcc "${C_COMPILER}" REALPATH)
+    get_filename_component(emscripten "${emcc}" DIRECTORY)
+    file(WRITE ${path} "include(${emscripten}/cmake/Modules/Platform/Emscripten.cmake)\n"
+      "set(CMAKE_EXE_LINKER_FLAGS_INIT \"-sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0\")\n")
+    return()
+  elseif(KIND MATCHES "^apple_(.+)$")
+    # clang's own target for macOS, without an SDK: no C library, and
+    # libraries linked by ld64.lld against a stub of libSystem.
+    set(architecture ${CMAKE_MATCH_1})
+    find_program(archiver NAMES llvm-ar-19 llvm-ar REQUIRED)
+    find_program(indexer NAMES llvm-ranlib-19 llvm-ranlib REQUIRED)
+    set(link "-fuse-ld=lld --ld-path=${MACHO_LINKER} -nostdlib ${WORK}/libSystem.tbd")
+    file(WRITE ${path} "set(CMAKE_SYSTEM_NAME Darwin)\nset(CMAKE_SYSTEM_PROCESSOR ${architecture})\n"
+      "set(CMAKE_C_COMPILER ${C_COMPILER})\nset(CMAKE_C_COMPILER_TARGET ${architecture}-apple-macos12)\n"
+      "set(CMAKE_AR ${archiver})\nset(CMAKE_RANLIB ${indexer})\n"
+      "set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)\n"
+      "set(CMAKE_SHARED_LINKER_FLAGS_INIT \"${link}\")\nset(CMAKE_MODULE_LINKER_FLAGS_INIT \"${link}\")\n")
+    file(WRITE ${WORK}/libSystem.tbd "--- !tapi-tbd\ntbd-version: 4\n"
+      "targets: [ ${architecture}-macos ]\ninstall-name: '/usr/lib/libSystem.B.dylib'\n"
+      "exports:\n  - targets: [ ${architecture}-macos ]\n    symbols: [ dyld_stub_binder ]\n...\n")
+    return()
+  elseif(KIND STREQUAL "wasi")
+    # clang's own target, C library and archiver: GNU ar cannot index
+    # WebAssembly objects, which wasm-ld needs.
+    find_program(archiver NAMES llvm-ar-19 llvm-ar REQUIRED)
+    find_program(indexer NAMES llvm-ranlib-19 llvm-ranlib REQUIRED)
+    file(WRITE ${path} "set(CMAKE_SYSTEM_NAME Generic)\nset(CMAKE_SYSTEM_PROCESSOR wasm32)\n"
+      "set(CMAKE_C_COMPILER ${C_COMPILER})\nset(CMAKE_C_COMPILER_TARGET wasm32-wasi)\n"
+      "set(CMAKE_AR ${archiver})\nset(CMAKE_RANLIB ${indexer})\n")
+    return()
+  elseif(KIND STREQUAL "mingw")
     set(system "set(CMAKE_SYSTEM_NAME Windows)\nset(CMAKE_SYSTEM_PROCESSOR x86_64)\n")
+  elseif(KIND STREQUAL "mingw_i686")
+    set(system "set(CMAKE_SYSTEM_NAME Windows)\nset(CMAKE_SYSTEM_PROCESSOR i686)\n")
   elseif(KIND STREQUAL "bare_metal")
     # Thumb code for a small board; no program links without its startup code.
     set(system "set(CMAKE_SYSTEM_NAME Generic)\nset(CMAKE_SYSTEM_PROCESSOR arm)\n"
@@ -127,6 +205,16 @@ function(project_options options)
   endif()
   if(KIND STREQUAL "bare_metal")
     list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_SHARED=OFF -DDECLARED_PROGRAMS=OFF -DDECLARED_FIRMWARE=ON)
+  elseif(KIND MATCHES "^(wasi|emscripten)$")
+    list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_SHARED=OFF)
+  elseif(KIND MATCHES "^apple_")
+    # No C library for the programs: the libraries alone, linked.
+    list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_PROGRAMS=OFF)
+  elseif(KIND STREQUAL "msvc_x86")
+    # The DLL and its program are linked, not run.
+    list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_NO_C_RUNTIME=ON)
+  elseif(KIND STREQUAL "mingw_i686")
+    list(APPEND found -DDECLARED_LANGUAGES=C)
   elseif(runs_nothing)
     list(APPEND found -DDECLARED_LANGUAGES=C -DDECLARED_SHARED=OFF -DDECLARED_PROGRAMS=OFF)
   elseif(KIND STREQUAL "msvc")
@@ -230,6 +318,12 @@ function(check_objects)
   if(KIND MATCHES "^msvc")
     check_coff_objects()
     return()
+  elseif(KIND MATCHES "^(wasi|emscripten)$")
+    check_wasm_objects()
+    return()
+  elseif(KIND MATCHES "^apple_")
+    check_macho_objects()
+    return()
   endif()
   check_section(placed .hexinit_placed one_byte.bin "")
   # The program checks the address, which may be aligned by chance; the
@@ -246,7 +340,7 @@ function(check_objects)
     message(FATAL_ERROR "no section of ${object} is aligned to 64:\n${sections}")
   endif()
   set(prefix .rodata.)
-  if(KIND STREQUAL "mingw")
+  if(KIND MATCHES "^mingw")
     set(prefix .rdata$)
   endif()
   check_section(every_byte ${prefix}every_byte every_byte.bin 00)
@@ -261,19 +355,20 @@ function(check_objects)
   endforeach()
   read_section("${object}" ${prefix}every_byte_size size)
   set(expected 0001000000000000)
-  if(KIND STREQUAL "bare_metal")
+  if(KIND MATCHES "^(bare_metal|mingw_i686)$")
     set(expected 00010000)
   endif()
   # COFF pads sections to 16 bytes in an object.
-  if(KIND STREQUAL "mingw")
-    string(SUBSTRING "${size}" 0 16 size)
+  string(LENGTH "${expected}" digits)
+  if(KIND MATCHES "^mingw")
+    string(SUBSTRING "${size}" 0 ${digits} size)
   endif()
   if(NOT size STREQUAL expected)
     message(FATAL_ERROR "every_byte_size is ${size} in ${object}, not ${expected}")
   endif()
   # ELF gives the array and its size the type of data and their sizes, as
   # nm, debuggers and copy relocations need.
-  if(NOT KIND STREQUAL "mingw")
+  if(NOT KIND MATCHES "^mingw")
     definition_object(every_byte object)
     execute_process(COMMAND ${objdump} -t "${object}" OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
     foreach(symbol every_byte every_byte_size)
@@ -293,6 +388,148 @@ function(check_objects)
   if(NOT sections MATCHES "${section_prefix}two_aligned${columns}2[*][*]([0-9]+)" OR CMAKE_MATCH_1 LESS 1)
     message(FATAL_ERROR "${prefix}two_aligned of ${object} is not aligned to 2:\n${sections}")
   endif()
+endfunction()
+
+# Fails unless the WebAssembly object of the array with its 0 defines it
+# and its size as data symbols of their sizes: 257 bytes, and the 4 of
+# wasm32's size_t.
+function(check_wasm_objects)
+  find_program(llvm_nm NAMES llvm-nm-19 llvm-nm REQUIRED)
+  definition_object(every_byte object)
+  execute_process(COMMAND ${llvm_nm} -S ${object} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+  foreach(entry "00000101 D every_byte" "00000004 D every_byte_size")
+    if(NOT symbols MATCHES "(^|\n)[0-9a-f]+ ${entry}\n")
+      message(FATAL_ERROR "${object} does not define ${entry}:\n${symbols}")
+    endif()
+  endforeach()
+endfunction()
+
+# Sets, in the caller, <prefix>_sections to the sections of the Mach-O
+# <object> as llvm-readobj shows them, each "<segment>,<name> <alignment>
+# <bytes>" (the bytes in hexadecimal), and <prefix>_symbols to its
+# external symbols, each "<name> <segment>,<section> <value>".
+function(read_macho object prefix)
+  execute_process(COMMAND ${MACHO_READOBJ} --sections --section-data --symbols ${object} OUTPUT_VARIABLE dump
+    COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX REPLACE "[][;]" "" dump "${dump}")
+  string(REPLACE "\n  Section {" ";" blocks "${dump}")
+  list(POP_FRONT blocks)
+  set(sections "")
+  foreach(block IN LISTS blocks)
+    string(REGEX MATCH "Name: ([^ \n]+)" name "${block}")
+    set(name "${CMAKE_MATCH_1}")
+    string(REGEX MATCH "Segment: ([^ \n]+)" segment "${block}")
+    set(segment "${CMAKE_MATCH_1}")
+    string(REGEX MATCH "Alignment: ([0-9]+)" alignment "${block}")
+    set(alignment "${CMAKE_MATCH_1}")
+    string(REGEX MATCHALL "\n *[0-9A-F]+: [0-9A-F ]+\\|" lines "${block}")
+    set(bytes "")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^\n *[0-9A-F]+: |[ |]" "" line "${line}")
+      string(APPEND bytes "${line}")
+    endforeach()
+    string(TOLOWER "${bytes}" bytes)
+    list(APPEND sections "${segment},${name} ${alignment} ${bytes}")
+  endforeach()
+  # (A static library's arrays may be hidden, PrivateExtern, by its
+  # visibility: external all the same.)
+  string(REGEX MATCHALL "Name: [^ \n]+ [(][0-9]+[)]\n( *PrivateExtern\n)? *Extern\n *Type: Section [^\n]*\n *Section: [^ \n]+"
+    externals "${dump}")
+  set(symbols "")
+  foreach(external IN LISTS externals)
+    string(REGEX MATCH "Name: ([^ \n]+).*Section: ([^ \n]+)" fields "${external}")
+    set(name "${CMAKE_MATCH_1}")
+    set(section "${CMAKE_MATCH_2}")
+    string(REGEX MATCH "Name: ${name} [(][0-9]+[)]\n[^}]*Value: 0x([0-9A-F]+)" value "${dump}")
+    list(APPEND symbols "${name} ${section} ${CMAKE_MATCH_1}")
+  endforeach()
+  set(${prefix}_sections "${sections}" PARENT_SCOPE)
+  set(${prefix}_symbols "${symbols}" PARENT_SCOPE)
+endfunction()
+
+# Sets <alignment> and <bytes> to those of the section of <sections> that
+# is <segment>,<section>, or fails where there is none.
+function(macho_section sections segment_section alignment bytes)
+  foreach(entry IN LISTS sections)
+    string(REPLACE " " ";" fields "${entry}")
+    list(GET fields 0 name)
+    if(name STREQUAL segment_section)
+      list(GET fields 1 found_alignment)
+      set(data "")
+      list(LENGTH fields count)
+      if(count GREATER 2)
+        list(GET fields 2 data)
+      endif()
+      set(${alignment} ${found_alignment} PARENT_SCOPE)
+      set(${bytes} "${data}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no section ${segment_section}: ${sections}")
+endfunction()
+
+# Sets <bytes> to the <count> bytes (hexadecimal text) from the external
+# <symbol> on, which must be in section <section>, of a read_macho <prefix>.
+function(macho_symbol_bytes prefix symbol segment_section count bytes)
+  string(REGEX REPLACE "^[^,]+," "" section "${segment_section}")
+  foreach(entry IN LISTS ${prefix}_symbols)
+    if(entry MATCHES "^${symbol} ([^ ]+) ([0-9A-F]+)$")
+      if(NOT CMAKE_MATCH_1 STREQUAL section)
+        message(FATAL_ERROR "${symbol} is in ${CMAKE_MATCH_1}, not ${section}")
+      endif()
+      math(EXPR offset "0x${CMAKE_MATCH_2} * 2")
+      macho_section("${${prefix}_sections}" ${segment_section} alignment data)
+      math(EXPR digits "${count} * 2")
+      string(SUBSTRING "${data}" ${offset} ${digits} found)
+      set(${bytes} "${found}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no external symbol ${symbol}: ${${prefix}_symbols}")
+endfunction()
+
+# Reads the Mach-O objects back with llvm-readobj: the symbols with their
+# _, the array with its 0 and its size (8 bytes) in __TEXT,__const, the
+# alignment of the aligned one, the array in a section of its own; and the
+# exports of the libraries that ld64.lld linked, a shared library of hidden
+# visibility with an object library's array, and a module.
+function(check_macho_objects)
+  definition_object(every_byte object)
+  read_macho(${object} every)
+  file(READ "${data}/every_byte.bin" expected HEX)
+  macho_symbol_bytes(every _every_byte __TEXT,__const 257 bytes)
+  if(NOT bytes STREQUAL "${expected}00")
+    message(FATAL_ERROR "_every_byte holds ${bytes} in ${object}, not ${expected}00")
+  endif()
+  macho_symbol_bytes(every _every_byte_size __TEXT,__const 8 size)
+  if(NOT size STREQUAL "0001000000000000")
+    message(FATAL_ERROR "_every_byte_size is ${size} in ${object}, not 0001000000000000")
+  endif()
+  definition_object(aligned object)
+  read_macho(${object} aligned)
+  macho_section("${aligned_sections}" __TEXT,__const alignment bytes)
+  if(alignment LESS 6)
+    message(FATAL_ERROR "the array of ${object} is aligned to 2^${alignment}, not 64")
+  endif()
+  definition_object(placed object)
+  read_macho(${object} placed)
+  file(READ "${data}/one_byte.bin" expected HEX)
+  macho_symbol_bytes(placed _placed __DATA,__hexinit_placed 1 bytes)
+  if(NOT bytes STREQUAL expected)
+    message(FATAL_ERROR "_placed holds ${bytes} in ${object}, not ${expected}")
+  endif()
+  find_program(llvm_nm NAMES llvm-nm-19 llvm-nm REQUIRED)
+  foreach(entry "libdeclared_shared.dylib=_shared_jpeg;_shared_jpeg_size;_shared_part;_shared_part_size"
+                "libdeclared_plugin.so=_plugin_bytes;_plugin_bytes_size")
+    string(REGEX REPLACE "=.*" "" library "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" exported "${entry}")
+    execute_process(COMMAND ${llvm_nm} -gU ${project}/${library} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+    foreach(symbol IN LISTS exported)
+      if(NOT symbols MATCHES " [A-Z] ${symbol}\n")
+        message(FATAL_ERROR "${library} does not export ${symbol}:\n${symbols}")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # Fails unless the definitions of the C++ program's arrays were compiled as
@@ -386,6 +623,43 @@ function(check_module_exports)
   endforeach()
 endfunction()
 
+# Fails unless x86's DLL exports its array and its size by their C names,
+# as data, and the program that links the DLL imports both from it: read
+# back, as no 32-bit Windows runs here. (MinGW's program links the DLL's
+# data without auto-import, as MSVC's does.)
+function(check_dll_imports)
+  if(KIND STREQUAL "msvc_x86")
+    set(dll declared_shared.dll)
+    execute_process(COMMAND ${MSVC_READOBJ} --coff-exports ${project}/${dll}
+      OUTPUT_VARIABLE exports COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${MSVC_READOBJ} --coff-imports ${project}/declared_check_c.exe
+      OUTPUT_VARIABLE imports COMMAND_ERROR_IS_FATAL ANY)
+    set(exported "Name: @symbol@\n")
+    set(imported "Name: ${dll}\n[^}]*Symbol: @symbol@ ")
+  elseif(KIND STREQUAL "mingw_i686")
+    set(dll libdeclared_shared.dll)
+    file(STRINGS ${project}/CMakeCache.txt objdump REGEX "^CMAKE_OBJDUMP:")
+    string(REGEX REPLACE "^[^=]*=" "" objdump "${objdump}")
+    execute_process(COMMAND ${objdump} -p ${project}/${dll} OUTPUT_VARIABLE exports COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${objdump} -p ${project}/declared_check_c.exe
+      OUTPUT_VARIABLE imports COMMAND_ERROR_IS_FATAL ANY)
+    set(exported "\\[ *[0-9]+\\] @symbol@\n")
+    set(imported "DLL Name: ${dll}\n([^\n]+\n)*[ \t]+[0-9a-f]+[ \t]+[0-9]+[ \t]+@symbol@\n")
+  else()
+    return()
+  endif()
+  foreach(symbol shared_jpeg shared_jpeg_size)
+    string(CONFIGURE "${exported}" exported_pattern @ONLY)
+    string(CONFIGURE "${imported}" imported_pattern @ONLY)
+    if(NOT exports MATCHES "${exported_pattern}")
+      message(FATAL_ERROR "${dll} does not export ${symbol}:\n${exports}")
+    endif()
+    if(NOT imports MATCHES "${imported_pattern}")
+      message(FATAL_ERROR "declared_check_c.exe does not import ${symbol} from ${dll}:\n${imports}")
+    endif()
+  endforeach()
+endfunction()
+
 # Runs the programs where they can run: each compares its arrays with the
 # files.
 function(run_programs)
@@ -394,11 +668,19 @@ function(run_programs)
   endif()
   foreach(program declared_check_c declared_check_cpp)
     file(GLOB_RECURSE found "${project}/${program}" "${project}/*/${program}" "${project}/${program}.exe")
+    # Emscripten's program is its loader, beside its WebAssembly.
+    if(NOT found AND EXISTS "${project}/${program}.js")
+      set(found "${project}/${program}")
+    endif()
     if(NOT found AND CXX_COMPILER)
       message(FATAL_ERROR "${program} was not built")
     elseif(found)
       if(KIND STREQUAL "aarch64")
         run(${EMULATOR} -L ${root} ${found} ${data})
+      elseif(KIND STREQUAL "wasi")
+        run(${EMULATOR} --no-warnings ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run_wasi.mjs ${found} ${data})
+      elseif(KIND STREQUAL "emscripten")
+        run(${EMULATOR} ${found}.js ${data})
       elseif(KIND STREQUAL "msvc")
         run_without_runtime(${found})
       elseif(KIND STREQUAL "mingw")
@@ -593,8 +875,17 @@ function(step_build)
     write_toolchain(${WORK}/toolchain.cmake)
   endif()
   if(KIND MATCHES "^msvc")
-    file(WRITE ${WORK}/kernel32.def "LIBRARY kernel32.dll\nEXPORTS\nGetStdHandle\nWriteFile\nExitProcess\n")
-    run(${MSVC_DLLTOOL} -m ${MSVC_DLLTOOL_MACHINE} -d ${WORK}/kernel32.def -l ${MSVC_KERNEL32})
+    # x86's functions of kernel32 are __stdcall, named with their
+    # arguments' bytes, which the DLL's own names drop (-k).
+    set(functions GetStdHandle WriteFile ExitProcess)
+    set(kill "")
+    if(KIND STREQUAL "msvc_x86")
+      set(functions GetStdHandle@4 WriteFile@20 ExitProcess@4)
+      set(kill -k)
+    endif()
+    list(JOIN functions "\n" functions)
+    file(WRITE ${WORK}/kernel32.def "LIBRARY kernel32.dll\nEXPORTS\n${functions}\n")
+    run(${MSVC_DLLTOOL} -m ${MSVC_DLLTOOL_MACHINE} ${kill} -d ${WORK}/kernel32.def -l ${MSVC_KERNEL32})
   endif()
   configure(log result)
   message("${log}")
@@ -626,6 +917,7 @@ function(step_build)
   check_cxx_definitions()
   check_iso_lists()
   check_module_exports()
+  check_dll_imports()
   run_programs()
   # Only a list needs hexinit's program.
   file(GLOB_RECURSE programs "${project}/hexinit/hexinit" "${project}/hexinit/*/hexinit")
@@ -660,10 +952,10 @@ function(step_changed_input)
 endfunction()
 
 # The .incbin source of an array with its 0, as written for this build,
-# compiled by clang for the object formats that no toolchain here links:
-# 32-bit Windows (COFF, symbols with _ and a 4-byte size) and macOS
-# (Mach-O, symbols with _ and one __TEXT,__const section for the array and
-# its size).
+# compiled by clang for other object formats: 32-bit Windows (COFF,
+# symbols with _ and a 4-byte size, and a DLL's exports for each of its
+# linkers) and macOS (Mach-O, symbols with _ and one __TEXT,__const
+# section for the array and its size).
 function(step_other_formats)
   find_program(llvm_nm NAMES llvm-nm-19 llvm-nm)
   find_program(llvm_objcopy NAMES llvm-objcopy-19 llvm-objcopy)
@@ -704,6 +996,25 @@ ${symbols}")
       message(FATAL_ERROR "${triple}: ${section} holds ${found}, not ${${format}_expected}")
     endif()
   endforeach()
+  # The shared library's exports, for 32-bit Windows: by the symbol's name
+  # for link.exe and lld-link, by the C name for MinGW's ld, which puts the
+  # _ itself.
+  file(GLOB_RECURSE source "${project}/hexinit_declared/declared_shared/shared_jpeg.incbin.c")
+  foreach(entry i686-pc-windows-msvc=_shared_jpeg i686-w64-mingw32=shared_jpeg)
+    string(REPLACE "=" ";" entry "${entry}")
+    list(GET entry 0 triple)
+    list(GET entry 1 exported)
+    set(object "${WORK}/${triple}.shared.o")
+    run(${C_COMPILER} --target=${triple} -w -c ${source} -o ${object})
+    run(${llvm_objcopy} --dump-section=.drectve=${WORK}/${triple}.drectve ${object} ${WORK}/${triple}.copy.o)
+    file(READ ${WORK}/${triple}.drectve directives)
+    foreach(symbol ${exported} ${exported}_size)
+      string(FIND "${directives}" " -export:\"${symbol}\",data" at)
+      if(at EQUAL -1)
+        message(FATAL_ERROR "${triple}: the directives do not export ${symbol}: ${directives}")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # A newer hexinit lists each array again.
@@ -724,15 +1035,72 @@ function(step_rebuilt_hexinit)
   run_programs()
 endfunction()
 
-# The static and shared libraries, installed and exported with their
-# headers, used by another project through find_package: its program
-# compares their arrays with the files. An array of that project that has
+# A newer hexinit_coff writes each OBJECT's object again: the one built
+# for the build machine in a subdirectory's build, or the installed one.
+function(step_rebuilt_coff_writer)
+  file(GLOB program "${project}/hexinit-build-machine/bin/hexinit_coff" "${WORK}/prefix/libexec/hexinit/hexinit_coff")
+  if(NOT program)
+    message(FATAL_ERROR "no hexinit_coff was built or installed for ${project}")
+  endif()
+  # The file system's times may be coarse: the program is made newer than
+  # any object by more than their step.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
+  file(TOUCH ${program})
+  build_project(${project} rebuild)
+  string(REGEX MATCHALL "Writing [^\n]+ as the COFF object" written "${rebuild}")
+  list(LENGTH written count)
+  file(GLOB_RECURSE objects "${project}/hexinit_declared/*.obj")
+  list(LENGTH objects expected)
+  if(expected EQUAL 0 OR NOT count EQUAL expected)
+    message(FATAL_ERROR "${count} of ${expected} objects were written again by the newer hexinit_coff:\n${rebuild}")
+  endif()
+endfunction()
+
+# The definitions are compiled as position independent as their targets
+# are, with a toolchain whose flags make code that is not (-fno-pic): a
+# shared library's and a module's, whose code CMake makes position
+# independent, and a static library's of its own -fPIE, which the
+# definitions take as they take its ABI options.
+function(step_position_independent)
+  configure(log result -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "-DCMAKE_C_FLAGS=-fno-pic" "-DCMAKE_CXX_FLAGS=-fno-pic"
+    -DDECLARED_PIE=ON)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the project could not be configured with -fno-pic:\n${log}")
+  endif()
+  file(READ ${project}/compile_commands.json commands)
+  string(JSON count LENGTH "${commands}")
+  math(EXPR last "${count} - 1")
+  foreach(entry "declared_shared=-fPIC" "declared_plugin=-fPIC" "declared_static=-fPIE")
+    string(REGEX REPLACE "=.*" "" target "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" option "${entry}")
+    set(definitions 0)
+    foreach(i RANGE ${last})
+      string(JSON file GET "${commands}" ${i} file)
+      string(JSON command GET "${commands}" ${i} command)
+      if(file MATCHES "/hexinit_declared/${target}/[^/]+[.](incbin|embed|list)[.]c(pp)?$")
+        math(EXPR definitions "${definitions} + 1")
+        if(NOT command MATCHES " ${option} ")
+          message(FATAL_ERROR "a definition of ${target} is compiled without ${option}: ${command}")
+        endif()
+      endif()
+    endforeach()
+    if(definitions EQUAL 0)
+      message(FATAL_ERROR "no definition of ${target} is compiled:\n${commands}")
+    endif()
+  endforeach()
+  configure(log result -DCMAKE_EXPORT_COMPILE_COMMANDS=OFF -DDECLARED_PIE=OFF)
+endfunction()
+
+# The static and shared libraries and the object library, installed and
+# exported with their headers, used by another project through
+# find_package: its program compares their arrays with the files. An array of that project that has
 # the NAME of an installed library's is refused.
 function(step_installed_library)
   set(prefix "${WORK}/library prefix")
   set(consumer "${WORK}/consumer build")
   file(REMOVE_RECURSE "${prefix}" "${consumer}")
-  install_with_headers(${project} "${prefix}" every_byte.h aligned.h static_library.h shared_jpeg.h shared_library.h)
+  install_with_headers(${project} "${prefix}" every_byte.h aligned.h static_library.h shared_jpeg.h shared_library.h
+    two_aligned.h)
   set(options -G "${generator}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=${C_COMPILER}
     "-DCMAKE_PREFIX_PATH=${prefix}" -Dhexinit_DIR=${WORK}/prefix/lib/cmake/hexinit)
   run(${CMAKE_COMMAND} -S ${SOURCE}/tests/declared_array/consumer -B ${consumer} ${options})
@@ -746,6 +1114,18 @@ function(step_installed_library)
   if(result EQUAL 0 OR NOT message MATCHES "${expected}")
     message(FATAL_ERROR "an array named as an installed library's was not refused:\n${log}")
   endif()
+  # An object library that no target of the project links installs its
+  # array's object all the same: the build makes it.
+  configure(log result -DDECLARED_PROGRAMS=OFF)
+  run(${CMAKE_COMMAND} --build ${project} --target clean)
+  build_project(${project} log)
+  file(REMOVE_RECURSE "${prefix}")
+  run(${CMAKE_COMMAND} --install ${project} --prefix ${prefix})
+  file(GLOB_RECURSE installed "${prefix}/*/hexinit_arrays/declared_object/two_aligned.o")
+  if(NOT installed)
+    message(FATAL_ERROR "the object of declared_object's array was not installed")
+  endif()
+  configure(log result -DDECLARED_PROGRAMS=ON)
 endfunction()
 
 # gcc's -Wtraditional warns about the .incbin source, which a parent's
@@ -814,7 +1194,8 @@ set(refusals
   "name_through_link_only=hexinit_add_declared_array: declared_linker and declared_static both define every_byte, and declared_linker links both"
   "name_in_module=hexinit_add_declared_array: declared_module and declared_static both define every_byte, and declared_module links both"
   "route=${call}ROUTE is AUTO, OBJECT, INCBIN, EMBED or LIST, not \"SIDEWAYS\""
-  "object_alignment=${call}ALIGNMENT 16384 is more than a COFF object's section can ask for: ROUTE OBJECT aligns to 8192 at most"
+  "object_alignment=${call}ALIGNMENT 16384 is more than a COFF object's section can ask for \\(ROUTE OBJECT writes COFF objects, which align to 8192 at most\\): give ALIGNMENT 8192 or less"
+  "incbin_not_built=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: ROUTE INCBIN, but the C compiler, GNU [0-9.]+, does not build the .incbin source for Linux \\(HEXINIT_C_COMPILER_INCBINS is off\\): use ROUTE AUTO"
   "object_not_windows=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: ROUTE OBJECT writes COFF objects, for Windows targets only, not for Linux"
   "object_largest_alignment=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: ROUTE OBJECT writes COFF objects, for Windows targets only, not for Linux"
   "embed_not_taken=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: ROUTE EMBED, but the C compiler, GNU [0-9.]+, does not take #embed"
@@ -835,8 +1216,27 @@ set(refusals
   "no_target=hexinit_add_declared_array\\(declared_nothing\\): there is no target \"declared_nothing\""
   "interface_target=hexinit_add_declared_array\\(declared_interface\\): declared_interface is a target of type INTERFACE_LIBRARY, which compiles nothing")
 
+# The mistakes of a target's object format, and the calls like them that
+# are taken: COFF's (every route of the MSVC ABI) and Mach-O's.
+set(coff_refusals "")
+set(coff_taken "")
+foreach(route auto object incbin embed list)
+  list(APPEND coff_refusals "coff_alignment_${route}=${call}ALIGNMENT 16384 is more than a COFF object's section can ask for \\(the objects for Windows are COFF by every route, which align to 8192 at most\\): give ALIGNMENT 8192 or less")
+  list(APPEND coff_taken coff_largest_alignment_${route})
+endforeach()
+set(macho_refusals "macho_section=${call}SECTION \"__hexinit\" is not a Mach-O section name: give it with its segment, as \"__DATA,__hexinit\"")
+set(macho_taken macho_segment_section)
+
 function(step_refusals)
   file(WRITE "${data}/quote\".bin" "\"")
+  set(taken_calls alignment_largest keyword_in_path alias_and_name headers_set_holds_build headers_set_private)
+  if(KIND MATCHES "^msvc")
+    set(refusals "${coff_refusals}")
+    set(taken_calls ${coff_taken})
+  elseif(KIND MATCHES "^apple")
+    set(refusals "${macho_refusals}")
+    set(taken_calls ${macho_taken})
+  endif()
   foreach(entry IN LISTS refusals)
     string(REGEX REPLACE "=.*" "" refusal "${entry}")
     string(REGEX REPLACE "^[^=]*=" "" pattern "${entry}")
@@ -851,7 +1251,7 @@ function(step_refusals)
   # name and by an alias, and libraries whose HEADERS file set cannot take
   # the arrays' headers.
   file(WRITE "${data}/NAME.bin" "N")
-  foreach(taken alignment_largest keyword_in_path alias_and_name headers_set_holds_build headers_set_private)
+  foreach(taken IN LISTS taken_calls)
     configure(log result -DDECLARED_REFUSAL=${taken})
     if(NOT result EQUAL 0)
       message(FATAL_ERROR "the call ${taken}, which is no mistake, was refused:\n${log}")

@@ -5,9 +5,12 @@
 # libraries installed for another project, a 32-bit program, and cross
 # builds for aarch64 Linux (run under qemu), Windows (MinGW, its DLL run
 # under Wine, by INCBIN and LIST, and by OBJECT), a Thumb board (read back
-# with objcopy, and a hard-float firmware linked) and the MSVC ABI
-# (clang-cl, run under Wine, and read back with llvm-readobj). A compiler
-# that is not installed skips its tests.
+# with objcopy, and a hard-float firmware linked), WebAssembly (WASI and
+# Emscripten, run under Node), macOS (arm64 and x86_64, read back with
+# llvm-readobj, the libraries linked by ld64.lld) and the MSVC ABI
+# (clang-cl, run under Wine, and read back with llvm-readobj; x86's DLL's
+# exports and imports too). A compiler that is not installed skips its
+# tests.
 find_program(HEXINIT_GCC_12 gcc-12)
 find_program(HEXINIT_GXX_12 g++-12)
 find_program(HEXINIT_CLANG_19 clang-19)
@@ -42,6 +45,10 @@ function(declared_array_scenario name)
   if(arg_KIND MATCHES "^msvc" OR arg_ROUTE STREQUAL "OBJECT")
     list(APPEND labels msvc)
   endif()
+  # Apple's and WebAssembly's too.
+  if(arg_KIND MATCHES "^(apple_|wasi|emscripten)")
+    list(APPEND labels apple_wasm)
+  endif()
   set(wine "")
   if(arg_EMULATOR MATCHES "wine")
     set(wine WINE)
@@ -58,7 +65,7 @@ set(gcc C ${HEXINIT_GCC_12} CXX ${HEXINIT_GXX_12})
 set(clang19 C ${HEXINIT_CLANG_19} CXX ${HEXINIT_CLANGXX_19})
 declared_array_scenario(gcc.auto KIND native MODE installed ROUTE AUTO EXPECT INCBIN ${gcc}
   C_FLAGS "${declared_strict} -flto -fPIC" CXX_FLAGS "${declared_strict} -fno-exceptions -flto"
-  OPTIONS -DDECLARED_UNITY=ON STEPS build changed_input warning_probe refusals)
+  OPTIONS -DDECLARED_UNITY=ON STEPS build changed_input warning_probe refusals position_independent)
 declared_array_scenario(gcc.list KIND native MODE installed ROUTE LIST EXPECT LIST ${gcc} GENERATOR Ninja
   C_FLAGS "${declared_strict} -flto" CXX_FLAGS "${declared_strict} -fno-exceptions"
   STEPS build changed_input installed_library)
@@ -94,6 +101,48 @@ declared_array_scenario(bare_metal.nested_list KIND bare_metal MODE subdirectory
 # which MSVC's would too.
 declared_array_scenario(mingw.auto KIND mingw MODE installed ROUTE AUTO EXPECT INCBIN
   C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} OPTIONS -DDECLARED_SHARED_LIST=ON STEPS build)
+# WebAssembly, by clang 19 for WASI (wasi-libc and clang's runtime for
+# wasm32): each route, the programs run under Node's WASI; AUTO takes
+# INCBIN, whose size is a label difference there.
+find_program(HEXINIT_NODE node)
+foreach(route AUTO INCBIN EMBED LIST)
+  string(TOLOWER ${route} suffix)
+  set(expected ${route})
+  if(route STREQUAL "AUTO")
+    set(expected INCBIN)
+  endif()
+  declared_array_scenario(wasi.${suffix} KIND wasi MODE installed ROUTE ${route} EXPECT ${expected}
+    C ${HEXINIT_CLANG_19} EMULATOR ${HEXINIT_NODE} GENERATOR Ninja STEPS build)
+endforeach()
+# macOS, by clang 19 without an SDK, for arm64 by every route and for
+# x86_64: the objects read back with llvm-readobj, the libraries linked
+# by ld64.lld against a stub of libSystem; nothing runs.
+foreach(route AUTO INCBIN EMBED LIST)
+  string(TOLOWER ${route} suffix)
+  set(expected ${route})
+  if(route STREQUAL "AUTO")
+    set(expected INCBIN)
+  endif()
+  set(steps build)
+  if(route STREQUAL "AUTO")
+    set(steps build refusals)
+  endif()
+  declared_array_scenario(apple_arm64.${suffix} KIND apple_arm64 MODE installed ROUTE ${route} EXPECT ${expected}
+    C ${HEXINIT_CLANG_19} GENERATOR Ninja STEPS ${steps})
+endforeach()
+declared_array_scenario(apple_x86_64.auto KIND apple_x86_64 MODE installed ROUTE AUTO EXPECT INCBIN
+  C ${HEXINIT_CLANG_19} GENERATOR Ninja STEPS build)
+# And by Emscripten (Debian's), whose programs run under Node too.
+find_program(HEXINIT_EMCC emcc)
+foreach(route AUTO LIST)
+  string(TOLOWER ${route} suffix)
+  set(expected ${route})
+  if(route STREQUAL "AUTO")
+    set(expected INCBIN)
+  endif()
+  declared_array_scenario(emscripten.${suffix} KIND emscripten MODE installed ROUTE ${route} EXPECT ${expected}
+    C ${HEXINIT_EMCC} EMULATOR ${HEXINIT_NODE} GENERATOR Ninja STEPS build)
+endforeach()
 # The MSVC ABI, by clang-cl and lld-link without an SDK or a C runtime:
 # each route for 64-bit Windows, run under Wine, and OBJECT's objects for
 # 32-bit x86 and ARM64, read back and linked; MinGW's ld links OBJECT's
@@ -114,13 +163,35 @@ foreach(route OBJECT INCBIN EMBED LIST)
     C ${HEXINIT_CLANG_CL_19} EMULATOR ${HEXINIT_WINE} GENERATOR Ninja ${options} STEPS ${steps})
 endforeach()
 declared_array_scenario(msvc.auto KIND msvc MODE installed ROUTE AUTO EXPECT INCBIN
-  C ${HEXINIT_CLANG_CL_19} EMULATOR ${HEXINIT_WINE} STEPS build)
+  C ${HEXINIT_CLANG_CL_19} EMULATOR ${HEXINIT_WINE} STEPS build refusals)
 # hexinit_coff built for the build machine, in the nested build.
 declared_array_scenario(msvc.subdirectory_object KIND msvc MODE subdirectory ROUTE OBJECT EXPECT OBJECT
   C ${HEXINIT_CLANG_CL_19} EMULATOR ${HEXINIT_WINE} GENERATOR Ninja STEPS build)
-foreach(machine x86 arm64)
-  declared_array_scenario(msvc_${machine}.object KIND msvc_${machine} MODE installed ROUTE OBJECT EXPECT OBJECT
+# x86's DLL by every route, whose exports and the program's imports are
+# read back: x86 spells its symbols with a _, which the exports drop.
+foreach(route OBJECT INCBIN EMBED LIST)
+  string(TOLOWER ${route} suffix)
+  declared_array_scenario(msvc_x86.${suffix} KIND msvc_x86 MODE installed ROUTE ${route} EXPECT ${route}
     C ${HEXINIT_CLANG_CL_19} GENERATOR Ninja STEPS build)
+endforeach()
+declared_array_scenario(msvc_arm64.object KIND msvc_arm64 MODE installed ROUTE OBJECT EXPECT OBJECT
+  C ${HEXINIT_CLANG_CL_19} GENERATOR Ninja STEPS build)
+# hexinit_coff built for the build machine with Make, which must build it
+# before any object and write each again when it is newer.
+declared_array_scenario(msvc_arm64.subdirectory_object KIND msvc_arm64 MODE subdirectory ROUTE OBJECT EXPECT OBJECT
+  C ${HEXINIT_CLANG_CL_19} STEPS build rebuilt_coff_writer)
+# 32-bit MinGW's DLL by INCBIN and OBJECT, whose exports and the program's
+# imports are read back (no 32-bit Wine is installed): GNU ld puts x86's _
+# before an exported C name itself.
+find_program(HEXINIT_MINGW_I686_GCC i686-w64-mingw32-gcc)
+foreach(route AUTO OBJECT)
+  string(TOLOWER ${route} suffix)
+  set(expected INCBIN)
+  if(route STREQUAL "OBJECT")
+    set(expected OBJECT)
+  endif()
+  declared_array_scenario(mingw_i686.${suffix} KIND mingw_i686 MODE installed ROUTE ${route} EXPECT ${expected}
+    C ${HEXINIT_MINGW_I686_GCC} STEPS build)
 endforeach()
 declared_array_scenario(mingw.object KIND mingw MODE installed ROUTE OBJECT EXPECT OBJECT
   C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build changed_input)
@@ -133,6 +204,7 @@ set_tests_properties(declared_array.coff_route_choices PROPERTIES LABELS "declar
 
 # Wine's start and the nested build make these single steps as long as two.
 foreach(test declared_array.mingw.auto.build declared_array.bare_metal.nested_list.build
+             declared_array.msvc_arm64.subdirectory_object.build
              declared_array.mingw.object.build declared_array.msvc.subdirectory_object.build)
   if(TEST ${test})
     hexinit_chain_cost(${test} 2)

@@ -42,6 +42,23 @@ if(NOT result EQUAL 0 OR NOT package)
   message(FATAL_ERROR "cpack made no .deb:\n${output}")
 endif()
 
+# Each member of the .deb's ar archive has mode 644, as dpkg-deb gives it,
+# whatever the umask cpack ran under: a 60-character header (the mode at
+# 40, 8 wide; the size at 48, 10 wide) before its bytes, padded to even.
+file(SIZE ${package} deb_size)
+set(offset 8)
+while(offset LESS deb_size)
+  file(READ ${package} header OFFSET ${offset} LIMIT 60)
+  string(SUBSTRING "${header}" 0 16 member)
+  string(SUBSTRING "${header}" 40 8 mode)
+  string(SUBSTRING "${header}" 48 10 member_size)
+  string(STRIP "${member_size}" member_size)
+  if(NOT mode STREQUAL "100644  " OR NOT member_size MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "the member ${member} of the .deb has the mode \"${mode}\", not 100644")
+  endif()
+  math(EXPR offset "${offset} + 60 + ${member_size} + ${member_size} % 2")
+endwhile()
+
 run(${DPKG_DEB} --field ${package} Depends)
 string(STRIP "${output}" depends)
 run(${DPKG_DEB} --extract ${package} ${WORK}/contents)

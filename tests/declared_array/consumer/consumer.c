@@ -4,6 +4,7 @@
 #include "compare_arrays.h"
 #include "every_byte.h"
 #include "static_library.h"
+#include "two_aligned.h"
 #ifdef DECLARED_SHARED
 #include "shared_jpeg.h"
 #include "shared_library.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     const struct declared_array arrays[] = {
         {"every_byte.bin", every_byte, every_byte_size, 1, 1},
         {"thirteen_bytes.bin", aligned, aligned_size, 0, 64},
+        {"jpeg_start.bin", two_aligned, two_aligned_size, 0, 2},
 #ifdef DECLARED_SHARED
         {"jpeg_start.bin", shared_jpeg, shared_jpeg_size, 0, 1},
 #endif
