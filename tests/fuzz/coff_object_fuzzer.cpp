@@ -1,7 +1,7 @@
 // Writes the COFF object of an arbitrary declared array (its machine, name,
-// section, alignment, 0 and export taken from the input, then its bytes),
-// reads it back with the tests' plain reader of the format, and stops at any
-// field that differs from what the array asks for. Sizes near the format's
+// section, alignment, 0 and export, for any linker or GNU ld, taken from the
+// input, then its bytes), reads it back with the tests' plain reader of the
+// format, and stops at any field that differs from what the array asks for. Sizes near the format's
 // 32-bit limit are asked for too, without their bytes: the object is made
 // exactly where the file it describes would fit.
 #include "coff_object.h"
@@ -163,18 +163,12 @@ void check_object(const coff_array& array, const std::string& bytes)
         expect(directives.name == ".drectve", "names its directives \"" + directives.name + "\"", array);
         expect(directives.characteristics == (link_info | link_remove | align_flag(1)),
                "gives the directives other flags", array);
-        // The two exports, each by the C name or the machine's symbol name.
-        const std::string text = " " + directives.bytes + " ";
-        std::size_t exports = 0;
-        for (std::size_t at = text.find(" -export:"); at != std::string::npos; at = text.find(" -export:", at + 1))
-            ++exports;
-        for (const std::string& exported : {array.name, array.name + "_size"}) {
-            const bool by_c_name = text.find(" -export:" + exported + ",data ") != std::string::npos;
-            const bool by_symbol =
-                !prefix.empty() && text.find(" -export:" + prefix + exported + ",data ") != std::string::npos;
-            expect(exports == 2 && by_c_name != by_symbol,
-                   "does not export " + exported + " once: \"" + directives.bytes + "\"", array);
-        }
+        // The array and its size by their symbols' names, which link.exe and
+        // lld-link look up as they stand, or by their C names, to which GNU
+        // ld puts the machine's prefix itself.
+        const std::string exported = (array.for_gnu_ld ? "" : prefix) + array.name;
+        expect(directives.bytes == " -export:" + exported + ",data -export:" + exported + "_size,data",
+               "gives the directives \"" + directives.bytes + "\"", array);
     }
 
     expect_comdat_symbol(object, prefix + array.name, 1, array);
@@ -221,6 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t options = input.next();
     array.nul_terminated = (options & 1) != 0;
     array.exported = (options & 2) != 0;
+    array.for_gnu_ld = (options & 16) != 0;
     const bool at_the_limit = (options & 8) != 0;
     array.alignment = std::uint32_t{1} << (input.next() % 14);
     array.name = identifier(input, 1 + input.next() % 40);
