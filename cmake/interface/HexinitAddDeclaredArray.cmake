@@ -127,11 +127,13 @@ endfunction()
 # and that no earlier call gave <target>; records it.
 function(_hexinit_check_declared_header call target header)
   if(IS_ABSOLUTE "${header}" OR header MATCHES "(^|/)[.][.](/|$)" OR NOT header MATCHES "^[^\"<>\n]+$")
-    message(FATAL_ERROR "${call}: HEADER \"${header}\" is not a relative path inside the include folder")
+    message(FATAL_ERROR "${call}: HEADER \"${header}\" is not a relative path inside the include folder: give "
+      "one without .., quotation marks or angle brackets, as assets/logo.h")
   endif()
   get_target_property(taken ${target} _HEXINIT_DECLARED_HEADERS)
   if(taken AND header IN_LIST taken)
-    message(FATAL_ERROR "${call}: HEADER \"${header}\" is already written for another array of ${target}")
+    message(FATAL_ERROR "${call}: HEADER \"${header}\" is already written for another array of ${target}: "
+      "give each array and table of a target a HEADER of its own")
   endif()
   set_property(TARGET ${target} APPEND PROPERTY _HEXINIT_DECLARED_HEADERS "${header}")
 endfunction()

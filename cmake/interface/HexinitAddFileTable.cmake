@@ -2,7 +2,9 @@
 #                        [FILES <file>...] [DIRECTORY <folder> [PATTERN <glob>...]]
 #                        [WHENCE <folder>] [PREFIX <path>] [NUL_TERMINATED]
 #                        [ALIGNMENT <power of two>] [HEADER <name>.h]
-#                        [ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST])
+#                        [ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST]
+#                        [MEDIA_TYPES [<ext>=<type>...]]
+#                        [COMPRESS gzip|zstd [COMPRESS_MIN_SAVING <percent>]])
 #
 # Embeds many files in <target>, each by the route that
 # hexinit_add_declared_array takes for it and in an object of its own, and
@@ -14,6 +16,8 @@
 #   extern const size_t NAME_count;
 #   const NAME_entry* NAME_find(const char* path);    /* the entry, or a null pointer */
 #   NAME_range NAME_under(const char* prefix);        /* the entries whose paths begin so */
+#   NAME_listing NAME_list(const char* folder);       /* the names directly inside a folder */
+#   int NAME_next(NAME_listing* listing, NAME_name* name);  /* the next of them, or 0 */
 #
 # declared in a header (HEADER, NAME.h by default) for C and C++, with
 # hexinit::text and hexinit::bytes for C++17 and C++20. Each path is the
@@ -25,6 +29,12 @@
 # the next build. FILES, DIRECTORY and WHENCE are taken from the calling
 # source folder when relative. NUL_TERMINATED puts a 0 after each file's
 # bytes, which its size does not count; ALIGNMENT aligns each file's bytes.
+# MEDIA_TYPES gives each entry a media_type, by its file's extension, from
+# the built-in table (HexinitMediaTypes.cmake) and the overrides given.
+# COMPRESS stores each file compressed at build time where that saves at
+# least COMPRESS_MIN_SAVING percent (10 by default), and gives each entry
+# its encoding ("gzip", "zstd", or a null pointer for a file stored as it
+# is) and original_size; data and size are then the stored bytes.
 #
 # A changed file compiles its own object again, and, where its size
 # changed, the table, which holds the sizes; nothing else. The call is
@@ -32,26 +42,35 @@
 # and any rule that makes one of the FILES, are known.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitAddDeclaredArray.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/HexinitMediaTypes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/HexinitTableCompression.cmake)
 
 function(hexinit_add_file_table target)
   set(usage "hexinit_add_file_table(<target> NAME <c_identifier> [FILES <file>...] "
     "[DIRECTORY <folder> [PATTERN <glob>...]] [WHENCE <folder>] [PREFIX <path>] [NUL_TERMINATED] "
-    "[ALIGNMENT <power of two>] [HEADER <name>.h] [ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST])")
+    "[ALIGNMENT <power of two>] [HEADER <name>.h] [ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST] "
+    "[MEDIA_TYPES [<ext>=<type>...]] [COMPRESS gzip|zstd [COMPRESS_MIN_SAVING <percent>]])")
   string(CONCAT usage ${usage})
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL_TERMINATED" "NAME;DIRECTORY;WHENCE;PREFIX;ALIGNMENT;HEADER;ROUTE"
-    "FILES;PATTERN")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL_TERMINATED"
+    "NAME;DIRECTORY;WHENCE;PREFIX;ALIGNMENT;HEADER;ROUTE;COMPRESS;COMPRESS_MIN_SAVING" "FILES;PATTERN;MEDIA_TYPES")
   set(call "hexinit_add_file_table(${target})")
+  # MEDIA_TYPES may come without overrides.
+  set(media OFF)
+  if(DEFINED arg_MEDIA_TYPES OR "MEDIA_TYPES" IN_LIST arg_KEYWORDS_MISSING_VALUES)
+    set(media ON)
+  endif()
   # FILES and PATTERN may be empty lists, as a variable of no files gives.
-  list(REMOVE_ITEM arg_KEYWORDS_MISSING_VALUES FILES PATTERN)
-  _hexinit_check_call_arguments("${call}" "${usage}"
-    "NAME;FILES;DIRECTORY;PATTERN;WHENCE;PREFIX;NUL_TERMINATED;ALIGNMENT;HEADER;ROUTE" ""
-    "AUTO;OBJECT;INCBIN;EMBED;LIST" "${ARGN}")
+  list(REMOVE_ITEM arg_KEYWORDS_MISSING_VALUES FILES PATTERN MEDIA_TYPES)
+  set(keywords NAME FILES DIRECTORY PATTERN WHENCE PREFIX NUL_TERMINATED ALIGNMENT HEADER ROUTE MEDIA_TYPES COMPRESS
+    COMPRESS_MIN_SAVING)
+  _hexinit_check_call_arguments("${call}" "${usage}" "${keywords}" "" "AUTO;OBJECT;INCBIN;EMBED;LIST" "${ARGN}")
   if(NOT DEFINED arg_NAME)
     message(FATAL_ERROR "${call}: NAME is needed; usage: ${usage}")
   endif()
   if(DEFINED arg_PATTERN AND NOT DEFINED arg_DIRECTORY)
     message(FATAL_ERROR "${call}: PATTERN narrows a DIRECTORY, and no DIRECTORY is given; usage: ${usage}")
   endif()
+  _hexinit_table_content_options("${call}" "${usage}" ${media} overrides compress)
   _hexinit_array_target("${call}" ${target} real_target)
   _hexinit_check_table_name("${call}" ${real_target} "${arg_NAME}")
   _hexinit_declared_defaults("${call}" "${arg_NAME}")
@@ -79,7 +98,8 @@ function(hexinit_add_file_table target)
   # The files, too many to write into the deferred call, wait on the target
   # until the end of the folder, where a rule that makes one is known.
   set(key _HEXINIT_TABLE_${arg_NAME})
-  set_target_properties(${real_target} PROPERTIES ${key}_FILES "${arg_FILES}" ${key}_LISTED "${listed}")
+  set_target_properties(${real_target} PROPERTIES ${key}_FILES "${arg_FILES}" ${key}_LISTED "${listed}"
+    ${key}_MEDIA ${media} ${key}_MEDIA_OVERRIDES "${overrides}" ${key}_COMPRESS "${compress}")
   cmake_language(EVAL CODE "cmake_language(DEFER CALL _hexinit_add_file_table_at_folder_end
     [==[${real_target}]==] [==[${arg_NAME}]==] [==[${whence}]==] [==[${prefix}]==] [==[${arg_HEADER}]==]
     ${nul} ${arg_ALIGNMENT} ${arg_ROUTE} [==[${CMAKE_CURRENT_LIST_FILE}]==])")
@@ -90,14 +110,16 @@ endfunction()
 # also for the targets that an installed library's exports make.
 function(_hexinit_check_table_name call target name)
   if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
-    message(FATAL_ERROR "${call}: NAME \"${name}\" is not a C identifier")
+    message(FATAL_ERROR "${call}: NAME \"${name}\" is not a C identifier: give a NAME of letters, digits and _ "
+      "that does not begin with a digit")
   endif()
   get_target_property(taken ${target} _HEXINIT_DECLARED_SYMBOLS)
   if(NOT taken)
     set(taken "")
     set_property(TARGET ${target} APPEND PROPERTY EXPORT_PROPERTIES _HEXINIT_DECLARED_SYMBOLS)
   endif()
-  set(symbols ${name}_entry ${name}_range ${name}_files ${name}_count ${name}_find ${name}_under)
+  set(symbols ${name}_entry ${name}_range ${name}_files ${name}_count ${name}_find ${name}_under ${name}_name
+    ${name}_listing ${name}_list ${name}_next)
   foreach(symbol IN LISTS symbols)
     if(symbol IN_LIST taken)
       message(FATAL_ERROR "${call}: NAME \"${name}\" defines ${symbol}, which ${target} already has: "
@@ -110,41 +132,145 @@ function(_hexinit_check_table_name call target name)
     set_property(TARGET ${target} APPEND PROPERTY EXPORT_PROPERTIES _HEXINIT_TABLE_SYMBOLS)
   endif()
   set_property(TARGET ${target} APPEND PROPERTY _HEXINIT_TABLE_SYMBOLS ${symbols})
+  _hexinit_record_call(${target} "hexinit_add_file_table(${target} NAME ${name})" ${symbols})
 endfunction()
 
 # Sets <files> to the full paths of the files below the caller's DIRECTORY
-# that match its PATTERN (every file, without one), or to none.
+# that match its PATTERN (every file, without one), or to none. Fails for a
+# name that a CMake list cannot hold, and for a symbolic link to a folder,
+# which the table does not follow, or to nothing.
 function(_hexinit_directory_files call files)
   set(found "")
   if(DEFINED arg_DIRECTORY)
     _hexinit_check_path_argument("${call}" DIRECTORY "${arg_DIRECTORY}")
     get_filename_component(folder "${arg_DIRECTORY}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    if(NOT IS_DIRECTORY "${folder}")
-      message(FATAL_ERROR "${call}: the DIRECTORY ${folder} is not a folder: give one that holds the files")
+    if(NOT EXISTS "${folder}")
+      message(FATAL_ERROR "${call}: the DIRECTORY ${folder} does not exist: give a folder that holds the files")
+    elseif(NOT IS_DIRECTORY "${folder}")
+      message(FATAL_ERROR "${call}: the DIRECTORY ${folder} is a file, not a folder: give the folder that holds "
+        "the files, or name the file in FILES")
     endif()
     set(patterns "${arg_PATTERN}")
     if(NOT patterns)
       set(patterns "*")
     endif()
     list(TRANSFORM patterns PREPEND "${folder}/")
-    # Searched again at each build, which configures again where the files
-    # found differ.
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS LIST_DIRECTORIES false ${patterns})
+    file(GLOB_RECURSE globbed LIST_DIRECTORIES false ${patterns})
+    _hexinit_listed_names("${folder}" "${globbed}" names)
+    foreach(name IN LISTS names)
+      _hexinit_check_listed_name("${call}" "${name}")
+      _hexinit_unescaped_name("${name}" file)
+      list(APPEND found "${file}")
+    endforeach()
+    _hexinit_configure_again_on_change("${folder}" "${patterns}" "${found}")
   endif()
   set(${files} "${found}" PARENT_SCOPE)
 endfunction()
 
+# Has the build configure again where the files of <folder> that match
+# <patterns> (the <found> ones now) are others. CMake's search at each build
+# (CONFIGURE_DEPENDS) writes the names it found into a script of its own
+# unescaped, which a name with a quotation mark or a $ breaks, and every
+# build would configure again: for those, the folders themselves are what
+# the configuration depends on, whose times change as a file is added,
+# removed or renamed in them.
+function(_hexinit_configure_again_on_change folder patterns found)
+  if(NOT found MATCHES "[\"$]")
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS LIST_DIRECTORIES false ${patterns})
+    return()
+  endif()
+  file(GLOB_RECURSE globbed LIST_DIRECTORIES true "${folder}/*")
+  _hexinit_listed_names("${folder}" "${globbed}" names)
+  set(folders "${folder}")
+  foreach(name IN LISTS names)
+    if(NOT name MATCHES "//[so]")
+      list(APPEND folders "${name}")
+    endif()
+  endforeach()
+  foreach(candidate IN LISTS folders)
+    if(IS_DIRECTORY "${candidate}")
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${candidate}")
+    endif()
+  endforeach()
+endfunction()
+
+# Sets <names> to the paths of <globbed>, a search's result below <folder>,
+# each a list element whatever its name holds: a CMake list splits at a
+# semicolon, and joins the elements after a [ without its ]. In a name,
+# a semicolon is kept as //s and [ as //o (a path found has no //), so that
+# _hexinit_check_listed_name can refuse it by name.
+function(_hexinit_listed_names folder globbed names)
+  string(REPLACE ";" "//s" escaped "${globbed}")
+  string(REPLACE "//s${folder}/" ";${folder}/" escaped "${escaped}")
+  string(REPLACE "[" "//o" escaped "${escaped}")
+  set(${names} "${escaped}" PARENT_SCOPE)
+endfunction()
+
+# Sets <file> to <name>, of _hexinit_listed_names, as the file is named.
+function(_hexinit_unescaped_name name file)
+  string(REPLACE "//o" "[" unescaped "${name}")
+  string(REPLACE "//s" ";" unescaped "${unescaped}")
+  set(${file} "${unescaped}" PARENT_SCOPE)
+endfunction()
+
+# Fails, naming <call>, for the file <name> of _hexinit_listed_names, where
+# a CMake list cannot hold its name, or it is a symbolic link to a folder or
+# to nothing.
+function(_hexinit_check_listed_name call name)
+  _hexinit_unescaped_name("${name}" file)
+  if(name MATCHES "//s")
+    message(FATAL_ERROR "${call}: the file \"${file}\" has a semicolon in its name, which a CMake list cannot "
+      "hold (it splits there): rename the file or its folder")
+  endif()
+  # Brackets that pair a list keeps together, which is harmless; a [ left
+  # open joins the names after it.
+  string(REPLACE "//o" "[" bracketed "${name}")
+  set(stripped "")
+  while(NOT stripped STREQUAL bracketed)
+    set(stripped "${bracketed}")
+    string(REGEX REPLACE "\\[[^][]*\\]" "" bracketed "${stripped}")
+  endwhile()
+  if(stripped MATCHES "\\[")
+    message(FATAL_ERROR "${call}: the file \"${file}\" has a [ without its ] in its name, which a CMake list "
+      "cannot hold (it joins the names after it): rename the file or its folder")
+  endif()
+  if(IS_SYMLINK "${file}" AND IS_DIRECTORY "${file}")
+    message(FATAL_ERROR "${call}: ${file} is a symbolic link to a folder, which the table does not follow: "
+      "give the folder it links to a table of its own, or copy it")
+  elseif(IS_SYMLINK "${file}" AND NOT EXISTS "${file}")
+    message(FATAL_ERROR "${call}: ${file} is a symbolic link to nothing: remove it, or link it to a file")
+  endif()
+endfunction()
+
 # Sets <paths> to the table's path of each of <inputs>, in the same order:
-# relative to <whence>, with <prefix> in front. Fails for a file outside
-# <whence>, a path with a line end, and a path that two files would take.
+# relative to <whence>, with <prefix> in front, or, for a file made in the
+# build folder, relative to the folder of the build that matches <whence>.
+# Fails for a file outside both, a path that two files would take, and a
+# path that a build rule cannot name.
 function(_hexinit_table_paths call whence prefix inputs paths)
+  # The build folder's twin of whence, where whence is in the source folder.
+  set(twin "")
+  file(RELATIVE_PATH from_source "${CMAKE_SOURCE_DIR}" "${whence}")
+  if(NOT from_source MATCHES "^[.][.](/|$)" AND NOT IS_ABSOLUTE "${from_source}")
+    get_filename_component(twin "${CMAKE_BINARY_DIR}/${from_source}" ABSOLUTE)
+  endif()
   set(found "")
   foreach(input IN LISTS inputs)
-    file(RELATIVE_PATH relative "${whence}" "${input}")
+    set(base "${whence}")
+    string(FIND "${input}" "${twin}/" in_twin)
+    if(twin AND in_twin EQUAL 0)
+      set(base "${twin}")
+    endif()
+    file(RELATIVE_PATH relative "${base}" "${input}")
     if(relative MATCHES "^[.][.](/|$)" OR IS_ABSOLUTE "${relative}")
-      message(FATAL_ERROR "${call}: the file ${input} is not below WHENCE ${whence}: "
+      set(where "WHENCE ${whence}")
+      if(twin)
+        set(where "${where}, nor below ${twin}, where the build makes files")
+      endif()
+      message(FATAL_ERROR "${call}: the file ${input} is not below ${where}: "
         "give a WHENCE that holds every file of the table")
     endif()
+    _hexinit_check_rule_name("${call}" "${input}" "${relative}")
     set(path "${prefix}${relative}")
     if(path MATCHES "[\r\n]")
       string(REPLACE "\n" "\\n" shown "${path}")
@@ -163,6 +289,42 @@ function(_hexinit_table_paths call whence prefix inputs paths)
     list(APPEND found "${path}")
   endforeach()
   set(${paths} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Fails, naming <call>, where <input>, whose path below WHENCE is
+# <relative>, has a name that a build rule cannot carry: CMake reads a
+# backslash as a folder's separator (<relative> has none), Make and Ninja a
+# | as a separator of a rule's dependencies, CMake's -D of a script (LIST's)
+# drops a last space, and Make, as CMake writes its rules, reads a colon as
+# the end of a rule's targets, a tab as a space between names, and a name
+# ending in (...) as a member of an archive.
+function(_hexinit_check_rule_name call input relative)
+  set(what "")
+  set(remedy "rename the file or its folder")
+  if(input MATCHES "\\\\" AND NOT CMAKE_HOST_WIN32)
+    set(what "a backslash")
+    set(why "which CMake reads as a folder's separator")
+  elseif(relative MATCHES "[|]")
+    set(what "a |")
+    set(why "which Make and Ninja read as a separator in a build rule")
+  elseif(relative MATCHES " $")
+    set(what "a space at its end")
+    set(why "which a build script's -D drops, and Make too")
+  elseif(CMAKE_GENERATOR MATCHES "Make")
+    set(why "which ${CMAKE_GENERATOR} cannot carry in a build rule")
+    set(remedy "rename the file or its folder, or build with Ninja")
+    if(relative MATCHES ":")
+      set(what "a colon")
+    elseif(relative MATCHES "\t")
+      set(what "a tab")
+    elseif(relative MATCHES "[(][^/]*[)]$")
+      set(what "(...) at its end")
+      set(why "which ${CMAKE_GENERATOR} reads as a member of an archive")
+    endif()
+  endif()
+  if(what)
+    message(FATAL_ERROR "${call}: the file ${input} has ${what} in its name, ${why}: ${remedy}")
+  endif()
 endfunction()
 
 # The rest of hexinit_add_file_table, at the end of the calling folder,
@@ -186,7 +348,10 @@ function(_hexinit_add_file_table_at_folder_end target name whence prefix header 
   # The header goes beside those of the target's declared arrays.
   _hexinit_declared_folder(${target} declared_folder)
   set(include_folder "${declared_folder}/include")
-  _hexinit_write_table_header(${target} "${include_folder}/${header}" ${name} ${nul})
+  get_target_property(media ${target} ${key}_MEDIA)
+  get_target_property(compress ${target} ${key}_COMPRESS)
+  _hexinit_table_entry_fields(${media} "${compress}" entry_fields)
+  _hexinit_write_table_header(${target} "${include_folder}/${header}" ${name} ${nul} "${entry_fields}")
 
   # Named apart from the library of a declared array that has the NAME.
   set(definition ${target}.${name}.files.hexinit)
@@ -209,9 +374,6 @@ function(_hexinit_add_file_table_at_folder_end target name whence prefix header 
   else()
     _hexinit_check_declared_route("${call}" ${definition} ${route} ${language} "${quoted}")
   endif()
-  if(route STREQUAL "OBJECT")
-    _hexinit_check_coff_alignment("${call}" ${alignment})
-  endif()
   list(LENGTH inputs count)
   message(STATUS "hexinit_add_file_table: ${target}: ${name}: ${count} files by ${route} (${reason})")
   set(table_language ${language})
@@ -224,12 +386,20 @@ function(_hexinit_add_file_table_at_folder_end target name whence prefix header 
   string(TOLOWER ${route} route)
   set(symbols "")
   set(written "")
+  # The files whose bytes the table stores: the inputs, or their
+  # compressed forms.
+  set(measured "")
   foreach(input path IN ZIP_LISTS inputs paths)
     string(SHA1 digest "${path}")
     string(SUBSTRING "${digest}" 0 16 digest)
     set(symbol ${name}_file_${digest})
     list(APPEND symbols ${symbol})
-    cmake_language(CALL _hexinit_define_by_${route} ${definition} ${language} "${folder}" ${symbol} "${input}"
+    set(bytes "${input}")
+    if(compress)
+      _hexinit_compress_table_files(${definition} "${folder}" "${input}" ${symbol} ${compress} bytes)
+    endif()
+    list(APPEND measured "${bytes}")
+    cmake_language(CALL _hexinit_define_by_${route} ${definition} ${language} "${folder}" ${symbol} "${bytes}"
       "${header}" ${nul} "unsigned char" ${alignment} "")
     # OBJECT names the object it writes for one array; the target links
     # each file's.
@@ -241,13 +411,19 @@ function(_hexinit_add_file_table_at_folder_end target name whence prefix header 
   if(written)
     set_target_properties(${definition} PROPERTIES _HEXINIT_WRITTEN_OBJECT "${written}")
   endif()
+  set(media_types "")
+  if(media)
+    get_target_property(overrides ${target} ${key}_MEDIA_OVERRIDES)
+    _hexinit_media_type_literals("${overrides}" "${paths}" media_types)
+  endif()
   _hexinit_write_table_source(${definition} ${table_language} "${folder}" ${name} "${header}"
-    "${inputs}" "${paths}" "${symbols}")
+    "${measured}" "${paths}" "${symbols}" "${media_types}" "${compress}")
   _hexinit_give_definition(${target} ${definition} "${include_folder}")
 endfunction()
 
-# Writes <path>, the header that declares the table <name> of <target>.
-function(_hexinit_write_table_header target path name nul)
+# Writes <path>, the header that declares the table <name> of <target>,
+# whose entries have the <entry_fields> after their size.
+function(_hexinit_write_table_header target path name nul entry_fields)
   set(nul_note "")
   if(nul)
     set(nul_note ", which a 0 follows that the size does not count")
@@ -257,15 +433,23 @@ function(_hexinit_write_table_header target path name nul)
 endfunction()
 
 # Writes the table's source, its entries sorted by path, into <folder> and
-# adds it to <definition>, with the rule that writes the files' sizes,
-# which the table is compiled with, at build time.
-function(_hexinit_write_table_source definition language folder name header inputs paths symbols)
+# adds it to <definition>, with the rule that writes the sizes of the files
+# it stores, <inputs>, which the table is compiled with, at build time.
+# Each entry has its media type from <media_types> where that is a list,
+# and, where the files are stored by the <compress> of
+# _hexinit_compress_table_files, its encoding and its file's size.
+function(_hexinit_write_table_source definition language folder name header inputs paths symbols media_types
+         compress)
   # The symbol and the file of each path, found by path once the paths are
   # sorted.
-  foreach(path symbol input IN ZIP_LISTS paths symbols inputs)
+  foreach(path symbol input media_type IN ZIP_LISTS paths symbols inputs media_types)
     string(SHA1 digest "${path}")
     set(symbol_of_${digest} ${symbol})
     set(input_of_${digest} "${input}")
+    set(more_of_${digest} "")
+    if(media_types)
+      set(more_of_${digest} ", ${media_type}")
+    endif()
   endforeach()
   set(sorted "${paths}")
   list(SORT sorted COMPARE STRING)
@@ -279,7 +463,11 @@ function(_hexinit_write_table_source definition language folder name header inpu
     set(symbol ${symbol_of_${digest}})
     _hexinit_c_string_literal("${path}" literal)
     string(APPEND declarations "HEXINIT_DEFINED_ELSEWHERE const unsigned char ${symbol}[];\n")
-    string(APPEND entries "    { ${literal}, ${symbol}, HEXINIT_SIZE_${index} },\n")
+    set(more "${more_of_${digest}}")
+    if(compress)
+      string(APPEND more ", HEXINIT_FACTS_${index}")
+    endif()
+    string(APPEND entries "    { ${literal}, ${symbol}, HEXINIT_SIZE_${index}${more} },\n")
     string(APPEND listing "${input_of_${digest}}\n")
     math(EXPR index "${index} + 1")
   endforeach()
@@ -301,6 +489,9 @@ function(_hexinit_write_table_source definition language folder name header inpu
   # for nothing; an empty table's too.
   _hexinit_write_if_changed("${listing_file}" "${listing}")
   set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/file_table/sizes_at_build.cmake")
+  if(compress)
+    set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/file_table/stored_sizes_at_build.cmake")
+  endif()
   set(sizes "${folder}/${name}.sizes.h")
   set(stamp "${folder}/${name}.sizes.stamp")
   file(RELATIVE_PATH shown "${CMAKE_BINARY_DIR}" "${sizes}")
@@ -349,4 +540,44 @@ function(_hexinit_c_string_literal text literal)
     math(EXPR at "${at} + 2")
   endwhile()
   set(${literal} "\"${escaped}\"" PARENT_SCOPE)
+endfunction()
+
+# Checks the MEDIA_TYPES and COMPRESS of the caller's arguments, where
+# <media> says MEDIA_TYPES is given, and sets <overrides> to the types
+# given, as _hexinit_media_type_overrides writes them, and <compress> to
+# the method and the least saving ("gzip;10"), or to "" without COMPRESS.
+macro(_hexinit_table_content_options call usage media overrides compress)
+  set(${overrides} "")
+  if(${media})
+    _hexinit_media_type_overrides("${call}" "${arg_MEDIA_TYPES}" ${overrides})
+  endif()
+  set(${compress} "")
+  if(DEFINED arg_COMPRESS_MIN_SAVING AND NOT DEFINED arg_COMPRESS)
+    message(FATAL_ERROR "${call}: COMPRESS_MIN_SAVING is the least share that COMPRESS must save, "
+      "and no COMPRESS is given; usage: ${usage}")
+  endif()
+  if(DEFINED arg_COMPRESS)
+    if(NOT DEFINED arg_COMPRESS_MIN_SAVING)
+      set(arg_COMPRESS_MIN_SAVING 10)
+    endif()
+    _hexinit_check_table_compression("${call}" "${arg_COMPRESS}" "${arg_COMPRESS_MIN_SAVING}")
+    set(${compress} ${arg_COMPRESS} ${arg_COMPRESS_MIN_SAVING})
+  endif()
+endmacro()
+
+# Sets <fields> to the members that an entry has after its size: a media
+# type where <media>, and, for a table that <compress>es, its encoding and
+# the file's size. Without either, none.
+function(_hexinit_table_entry_fields media compress fields)
+  set(text "")
+  if(media)
+    string(APPEND text "    /* Its media type, as \"text/html\", by its file's extension. */\n"
+      "    const char* media_type;\n")
+  endif()
+  if(compress)
+    string(APPEND text "    /* \"gzip\" or \"zstd\", how data is compressed, or a null pointer where it is the\n"
+      "       file's own bytes; and the number of those. */\n"
+      "    const char* encoding;\n    size_t original_size;\n")
+  endif()
+  set(${fields} "${text}" PARENT_SCOPE)
 endfunction()

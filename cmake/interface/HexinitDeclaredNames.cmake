@@ -9,7 +9,8 @@ include_guard(GLOBAL)
 # both, also for the targets that an installed library's exports make.
 function(_hexinit_check_declared_name call target name)
   if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
-    message(FATAL_ERROR "${call}: NAME \"${name}\" is not a C identifier")
+    message(FATAL_ERROR "${call}: NAME \"${name}\" is not a C identifier: give a NAME of letters, digits and _ "
+      "that does not begin with a digit")
   endif()
   _hexinit_reserved_names(reserved)
   if(name IN_LIST reserved)
@@ -23,10 +24,21 @@ function(_hexinit_check_declared_name call target name)
   endif()
   foreach(symbol ${name} ${name}_size)
     if(symbol IN_LIST taken)
-      message(FATAL_ERROR "${call}: NAME \"${name}\" defines ${symbol}, which ${target} already has")
+      message(FATAL_ERROR "${call}: NAME \"${name}\" defines ${symbol}, which ${target} already has: "
+        "give the array a NAME of its own")
     endif()
   endforeach()
   set_property(TARGET ${target} APPEND PROPERTY _HEXINIT_DECLARED_SYMBOLS ${name} ${name}_size)
+  _hexinit_record_call(${target} "hexinit_add_declared_array(${target} NAME ${name})" ${name} ${name}_size)
+endfunction()
+
+# Records, for the message of _hexinit_check_linked_names, that <call>, in
+# the calling file, defines each of the symbols after it in <target>. A
+# function cannot know its caller's line; the file is the next best.
+function(_hexinit_record_call target call)
+  foreach(symbol IN LISTS ARGN)
+    set_target_properties(${target} PROPERTIES _HEXINIT_CALL_OF_${symbol} "${call} in ${CMAKE_CURRENT_LIST_FILE}")
+  endforeach()
 endfunction()
 
 # Sets <names> to the keywords of C (to C23) and C++ (to C++23), and the
@@ -121,9 +133,18 @@ function(_hexinit_check_linked_names program)
         if(NOT function STREQUAL functions)
           string(APPEND functions " and ${function}")
         endif()
+        set(calls "")
+        foreach(definer IN ITEMS ${owner_${symbol}} ${item})
+          get_target_property(defined_by ${definer} _HEXINIT_CALL_OF_${symbol})
+          if(NOT defined_by)
+            set(defined_by "the installed ${definer}")
+          endif()
+          list(APPEND calls "${defined_by}")
+        endforeach()
+        list(JOIN calls ", and " calls)
         message(FATAL_ERROR "${functions}: ${owner_${symbol}} and ${item} both define ${symbol}, "
           "and ${program} links both, so it would get the bytes of one of them only: give them NAMEs "
-          "of their own")
+          "of their own, in ${calls}")
       endif()
       set(owner_${symbol} ${item})
       set(function_of_${symbol} ${function})

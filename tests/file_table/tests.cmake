@@ -41,7 +41,7 @@ function(file_table_scenario name)
 endfunction()
 
 file_table_scenario(gcc.auto KIND native MODE installed ROUTE AUTO EXPECT INCBIN
-  C ${HEXINIT_GCC_12} CXX ${HEXINIT_GXX_12} STEPS build changes installed_library refusals)
+  C ${HEXINIT_GCC_12} CXX ${HEXINIT_GXX_12} STEPS build same_bytes changes installed_library refusals)
 file_table_scenario(gcc.list KIND native MODE installed ROUTE LIST EXPECT LIST GENERATOR Ninja
   C ${HEXINIT_GCC_12} CXX ${HEXINIT_GXX_12} STEPS build changes)
 file_table_scenario(clang19.embed KIND native MODE subdirectory ROUTE EMBED EXPECT EMBED GENERATOR Ninja
@@ -49,7 +49,7 @@ file_table_scenario(clang19.embed KIND native MODE subdirectory ROUTE EMBED EXPE
 file_table_scenario(aarch64.auto KIND aarch64 MODE installed ROUTE AUTO EXPECT INCBIN
   C ${HEXINIT_AARCH64_GCC} CXX ${HEXINIT_AARCH64_GXX} EMULATOR ${HEXINIT_QEMU_AARCH64} STEPS build)
 file_table_scenario(mingw.auto KIND mingw MODE installed ROUTE AUTO EXPECT INCBIN
-  C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build)
+  C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build refusals)
 # The COFF objects that hexinit writes, linked by MinGW's ld.
 file_table_scenario(mingw.object KIND mingw MODE installed ROUTE OBJECT EXPECT OBJECT
   C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build)
