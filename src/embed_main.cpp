@@ -235,6 +235,11 @@ std::string relative_path(const std::string& path, const std::string& base)
     return relative;
 }
 
+bool ends_with(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 std::string folder_part(const std::string& full)
 {
     const std::size_t separator = full.find_last_of('/');
@@ -557,6 +562,15 @@ int write_array(const request& wanted)
         route_for(wanted, input.find('"') != std::string::npos ? input : "", output, refusal);
     if (!route)
         return refuse(refusal);
+    // A source where an object is written, or an object where a source is,
+    // would be compiled, or linked, as what it is not.
+    const bool names_object = ends_with(output, ".obj") || ends_with(output, ".o");
+    if ((*route == declared_route::object) != names_object)
+        return refuse(std::string("the route is ") + (*route == declared_route::object ? "object" : wanted.route) +
+                      ", which writes " +
+                      (*route == declared_route::object ? "a COFF object: name OUTPUT .obj"
+                                                        : "a C source: name OUTPUT other than .obj or .o") +
+                      ", not " + wanted.files[1]);
     const header_place header = header_for(wanted, output);
     make_output_folders(output, header);
     declared_array array;
