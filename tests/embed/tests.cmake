@@ -80,3 +80,8 @@ if(HEXINIT_INSTALL)
             -P ${CMAKE_CURRENT_LIST_DIR}/run_installed.cmake)
   set_tests_properties(embed.installed PROPERTIES LABELS embed RESOURCE_LOCK ${PROJECT_BINARY_DIR})
 endif()
+find_program(HEXINIT_MAKE NAMES make gmake)
+add_test(NAME embed.depfile
+  COMMAND ${CMAKE_COMMAND} -DEMBED=${embed_program} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/embed.depfile
+          "-DMAKE=${HEXINIT_MAKE}" -P ${CMAKE_CURRENT_LIST_DIR}/depfile.cmake)
+set_tests_properties(embed.depfile PROPERTIES LABELS embed)
