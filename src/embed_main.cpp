@@ -277,7 +277,7 @@ const std::set<std::string> options_with_values = {
     "--name",    "--header",  "--route",  "--compiler",  "--machine", "--element-type", "--alignment", "--section",
     "--depfile", "--linkage", "--target", "--directory", "--pattern", "--whence",       "--prefix",    "--parts"};
 const std::set<std::string> table_only = {"--directory", "--pattern", "--whence", "--prefix", "--parts"};
-const std::set<std::string> array_only = {"--element-type", "--section", "--for-gnu-ld"};
+const std::set<std::string> array_only = {"--element-type", "--section"};
 
 std::string lower_case(std::string text)
 {
@@ -650,6 +650,48 @@ std::size_t part_of(const std::string& path, std::size_t parts)
     return static_cast<std::size_t>(std::stoull(sha1_hex(path).substr(0, 8), nullptr, 16) % parts);
 }
 
+// OBJECT's table: each file's COFF object, <OUTPUT's stem>.<array>.obj,
+// written where its file changed or it is missing, and the list of the
+// objects, <OUTPUT's stem>.objects, one a line in quotation marks, which the
+// linkers take as a response file (@file); the list is rewritten only where
+// a file was added or removed.
+embed_failure write_table_objects(const request& wanted, const std::string& output,
+                                  const std::vector<std::vector<declared_array>>& listed,
+                                  const std::vector<std::vector<std::string>>& stamps)
+{
+    const std::string first_part = part_name(output, 0);
+    const std::string stem = first_part.substr(0, first_part.rfind(".part0"));
+    const std::string stamps_path = stem + ".objects.stamps";
+    const std::string written_stamps = read_text_or_nothing(stamps_path);
+    std::string objects;
+    std::string new_stamps;
+    for (std::size_t part = 0; part < listed.size(); ++part) {
+        for (std::size_t i = 0; i < listed[part].size(); ++i) {
+            const declared_array& array = listed[part][i];
+            const std::string object_path = stem + "." + array.name + ".obj";
+            const std::string stamp = stamps[part][i] + "\n";
+            objects += "\"" + object_path + "\"\n";
+            new_stamps += stamp;
+            // An object whose file is as it was when the object was written stays.
+            file_state existing;
+            if (written_stamps.find(stamp) != std::string::npos && !regular_file_state(object_path, existing))
+                continue;
+            coff_array object;
+            object.machine = *coff_machine_named(wanted.machine);
+            object.name = array.name;
+            object.alignment = array.alignment;
+            object.nul_terminated = array.nul_terminated;
+            object.exported = array.linkage.kind == linkage_kind::shared;
+            object.for_gnu_ld = wanted.for_gnu_ld;
+            if (embed_failure failure = write_coff_file(object, array.input, object_path))
+                return failure;
+        }
+    }
+    if (embed_failure failure = write_text_if_changed(stem + ".objects", objects))
+        return failure;
+    return write_text_if_changed(stamps_path, new_stamps);
+}
+
 int write_table(const request& wanted)
 {
     const std::string output_given = wanted.files.back();
@@ -704,10 +746,6 @@ int write_table(const request& wanted)
     const std::optional<declared_route> route = route_for(wanted, quoted, output, refusal);
     if (!route)
         return refuse(refusal);
-    if (*route == declared_route::object)
-        return refuse("--route object writes one object an array, which a table's parts cannot hold yet: "
-                      "give the table another route, or embed its files with hexinit-embed array");
-
     const header_place header = header_for(wanted, output);
     make_output_folders(output, header);
     const array_linkage linkage = linkage_of(wanted);
@@ -731,7 +769,8 @@ int write_table(const request& wanted)
         array.alignment = wanted.alignment;
         array.linkage = linkage;
         const std::size_t part = part_of(each.file.path, wanted.parts);
-        definitions[part].push_back(declared_definition_text(array, *route));
+        if (*route != declared_route::object)
+            definitions[part].push_back(declared_definition_text(array, *route));
         stamps[part].push_back(array.name + ": " + std::to_string(state.size) + " bytes, changed at " +
                                std::to_string(state.modified));
         listed[part].push_back(array);
@@ -739,7 +778,11 @@ int write_table(const request& wanted)
     if (embed_failure failure =
             write_text_if_changed(header.path, table_header_text(wanted.name, wanted.nul_terminated, linkage)))
         return failure_status(failure);
-    for (std::size_t part = 0; part < wanted.parts; ++part) {
+    if (*route == declared_route::object) {
+        if (embed_failure failure = write_table_objects(wanted, output, listed, stamps))
+            return failure_status(failure);
+    }
+    for (std::size_t part = 0; part < wanted.parts && *route != declared_route::object; ++part) {
         const std::string path = part_name(output, part);
         const std::string text = part_text(definitions[part], stamps[part]);
         // Rewritten, with its files' lists, only where one of its files

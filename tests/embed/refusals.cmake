@@ -61,7 +61,7 @@ set(cases
   "path_line_end|has a line end, which the table cannot hold|table,--name,a,--directory,${WORK}/lines,${out}"
   "missing_file|the file ${WORK}/none.txt cannot be embedded|table,--name,a,${WORK}/none.txt,${out}"
   "parts_zero|--parts \"0\" is not a number of parts|table,--name,a,--parts,0,${out}"
-  "table_object|--route object writes one object an array|table,--name,a,--route,object,${WORK}/tree/a.txt,${out}")
+  "table_object_alignment|--route object aligns to 8192 at most|table,--name,a,--route,object,--alignment,16384,${WORK}/tree/a.txt,${out}")
 
 set(failures "")
 foreach(case IN LISTS cases)

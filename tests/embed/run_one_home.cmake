@@ -7,7 +7,8 @@
 # Each array's header and definition (LIST's list too); each table's
 # header and table, and every file's definition in the table's parts.
 # OBJECT, which the CMake functions take for Windows targets alone, writes
-# the object that hexinit_coff writes for the options the function gives it.
+# the objects that hexinit_coff writes for the options the function gives
+# it, a table's one a file.
 cmake_minimum_required(VERSION 3.25)
 foreach(variable ROUTE EMBED HEXINIT COFF SOURCE WORK)
   if(NOT DEFINED ${variable})
@@ -155,16 +156,42 @@ foreach(case IN LISTS one_home_arrays)
   endif()
 endforeach()
 
+file(GLOB_RECURSE tree_files "${data}/tree/*")
 foreach(case IN LISTS one_home_tables)
-  if(ROUTE STREQUAL "OBJECT")
-    break()
-  endif()
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 name)
   list(GET fields 1 target)
   list(GET fields 2 cmake_options)
   embed_options(${target} "${cmake_options}" options coff_options)
   set(written "${WORK}/embed/${name}")
+  if(ROUTE STREQUAL "OBJECT")
+    # Each file's object, which the function has hexinit_coff write under
+    # the name of the file's path, and the list of them.
+    run(${EMBED} table --name ${name} --route object --whence "${data}" --header "${written}/${name}.h"
+      ${options} "${written}/${name}.table.c")
+    file(STRINGS "${written}/${name}.table.objects" objects)
+    set(prefix "")
+    if(cmake_options MATCHES "PREFIX,([^,]*)")
+      set(prefix "${CMAKE_MATCH_1}")
+    endif()
+    set(compared 0)
+    foreach(file IN LISTS tree_files)
+      file(RELATIVE_PATH path "${data}" "${file}")
+      string(SHA1 digest "${prefix}${path}")
+      string(SUBSTRING "${digest}" 0 16 digest)
+      set(object "${written}/${name}.table.${name}_file_${digest}.obj")
+      if(EXISTS "${object}")
+        run(${COFF} --machine x64 --name ${name}_file_${digest} ${coff_options} "${file}" "${WORK}/file.coff.obj")
+        expect_same("${WORK}/file.coff.obj" "${object}")
+        math(EXPR compared "${compared} + 1")
+      endif()
+    endforeach()
+    list(LENGTH objects listed)
+    if(compared EQUAL 0 OR NOT compared EQUAL listed)
+      message(FATAL_ERROR "${name}: ${compared} objects compared, ${listed} listed in ${name}.table.objects")
+    endif()
+    continue()
+  endif()
   run(${EMBED} table --name ${name} --route ${route} --whence "${data}" --header "${written}/${name}.h" --parts 2
     ${options} "${written}/${name}.table.c")
   expect_same("${cmake_build}/hexinit_declared/${target}/include/${name}.h" "${written}/${name}.h")

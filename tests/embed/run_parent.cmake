@@ -1,6 +1,7 @@
 # A parent project of another build system that embeds with hexinit-embed
-# (parents/: Make, Meson, automake, a shell script), each step a test:
-#   cmake -DSTEP=build|changes -DSYSTEM=make|meson|automake|script -DEMBED=<hexinit-embed>
+# (parents/: Make, Make with OBJECT's objects, Meson, automake, a shell
+# script), each step a test:
+#   cmake -DSTEP=build|changes -DSYSTEM=make|make_object|meson|automake|script -DEMBED=<hexinit-embed>
 #         -DSOURCE=<hexinit source> -DWORK=<scratch folder> [-DC_COMPILER=<cc>]
 #         [-DLARGE=ON] [-DEXE=.exe] [-DLDFLAGS=<flags>] [-DWINDOWS_EMBED=<hexinit-embed.exe>] [-DEMULATOR=<program>] [-DTARGET_ROOT=<folder>]
 #         -P run_parent.cmake
@@ -88,7 +89,7 @@ function(build_project log)
   elseif(SYSTEM STREQUAL "script")
     run(${CMAKE_COMMAND} -E env "EMBED=${EMBED}" "DATA=${data}" "OUT=${build}" "CC=${C_COMPILER}"
       sh "${project}/build.sh")
-  elseif(SYSTEM STREQUAL "make")
+  elseif(SYSTEM MATCHES "^make")
     run(${make} -C "${project}" "EMBED=${EMBED}" "DATA=${data}" "OUT=${build}" "CC=${C_COMPILER}" "EXE=${EXE}"
       "LDFLAGS=${LDFLAGS}")
   elseif(SYSTEM STREQUAL "meson")
@@ -207,6 +208,29 @@ if(STEP STREQUAL "build")
   build_project(log)
   check_program(${file_count})
   if(NOT SYSTEM STREQUAL "script")
+    expect_nothing_to_do()
+  endif()
+  if(SYSTEM STREQUAL "make_object")
+    # A changed file of the table: its object alone is written again.
+    file(GLOB objects "${build}/assets.*.obj")
+    set(before "")
+    foreach(object IN LISTS objects)
+      file(TIMESTAMP "${object}" time "%s%f")
+      list(APPEND before "${time}")
+    endforeach()
+    file(WRITE "${data}/assets/a.txt" "THE FIRST FILE\n")
+    build_project(log)
+    check_program(${file_count})
+    set(rewritten 0)
+    foreach(object time IN ZIP_LISTS objects before)
+      file(TIMESTAMP "${object}" now "%s%f")
+      if(NOT now STREQUAL time)
+        math(EXPR rewritten "${rewritten} + 1")
+      endif()
+    endforeach()
+    if(NOT rewritten EQUAL 1)
+      message(FATAL_ERROR "a changed file of the table rewrote ${rewritten} objects, not 1:\n${log}")
+    endif()
     expect_nothing_to_do()
   endif()
 elseif(STEP STREQUAL "changes")

@@ -59,6 +59,9 @@ if(HEXINIT_AARCH64_GCC AND HEXINIT_QEMU_AARCH64)
 endif()
 if(HEXINIT_MINGW_GCC AND HEXINIT_WINE)
   embed_parent(make.mingw SYSTEM make C ${HEXINIT_MINGW_GCC} EXE .exe EMULATOR ${HEXINIT_WINE} WINE)
+  # The array and the table by OBJECT, linked by MinGW's ld.
+  embed_parent(make.mingw_object SYSTEM make_object C ${HEXINIT_MINGW_GCC} EXE .exe EMULATOR ${HEXINIT_WINE}
+    STEPS build LABELS msvc WINE)
 endif()
 # OBJECT's COFF object through the MSVC ABI (clang-cl, lld-link, run under
 # Wine), written by this build's hexinit-embed, and by the Windows build's
