@@ -155,7 +155,7 @@ endfunction()
 # removed or renamed in them.
 function(_hexinit_configure_again_on_change folder patterns found)
   if(NOT found MATCHES "[\"$]")
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS LIST_DIRECTORIES false ${patterns})
+    file(GLOB_RECURSE searched_at_each_build CONFIGURE_DEPENDS LIST_DIRECTORIES false ${patterns})
     return()
   endif()
   file(GLOB_RECURSE globbed LIST_DIRECTORIES true "${folder}/*")
