@@ -2,7 +2,9 @@
 #                        [FILES <file>...] [DIRECTORY <folder> [PATTERN <glob>...]]
 #                        [WHENCE <folder>] [PREFIX <path>] [NUL_TERMINATED]
 #                        [ALIGNMENT <power of two>] [HEADER <name>.h]
-#                        [ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST])
+#                        [ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST]
+#                        [MEDIA_TYPES [<ext>=<type>...]]
+#                        [COMPRESS gzip|zstd [COMPRESS_MIN_SAVING <percent>]])
 #
 # Embeds many files in <target>, each by the route that
 # hexinit_add_declared_array takes for it and in an object of its own, and
@@ -14,6 +16,8 @@
 #   extern const size_t NAME_count;
 #   const NAME_entry* NAME_find(const char* path);    /* the entry, or a null pointer */
 #   NAME_range NAME_under(const char* prefix);        /* the entries whose paths begin so */
+#   NAME_listing NAME_list(const char* folder);       /* the names directly inside a folder */
+#   int NAME_next(NAME_listing* listing, NAME_name* name);  /* the next of them, or 0 */
 #
 # declared in a header (HEADER, NAME.h by default) for C and C++, with
 # hexinit::text and hexinit::bytes for C++17 and C++20. Each path is the
@@ -25,6 +29,12 @@
 # the next build. FILES, DIRECTORY and WHENCE are taken from the calling
 # source folder when relative. NUL_TERMINATED puts a 0 after each file's
 # bytes, which its size does not count; ALIGNMENT aligns each file's bytes.
+# MEDIA_TYPES gives each entry a media_type, by its file's extension, from
+# the built-in table (HexinitMediaTypes.cmake) and the overrides given.
+# COMPRESS stores each file compressed at build time where that saves at
+# least COMPRESS_MIN_SAVING percent (10 by default), and gives each entry
+# its encoding ("gzip", "zstd", or a null pointer for a file stored as it
+# is) and original_size; data and size are then the stored bytes.
 #
 # A changed file compiles its own object again, and, where its size
 # changed, the table, which holds the sizes; nothing else. The call is
@@ -32,26 +42,35 @@
 # and any rule that makes one of the FILES, are known.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitAddDeclaredArray.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/HexinitMediaTypes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/HexinitTableCompression.cmake)
 
 function(hexinit_add_file_table target)
   set(usage "hexinit_add_file_table(<target> NAME <c_identifier> [FILES <file>...] "
     "[DIRECTORY <folder> [PATTERN <glob>...]] [WHENCE <folder>] [PREFIX <path>] [NUL_TERMINATED] "
-    "[ALIGNMENT <power of two>] [HEADER <name>.h] [ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST])")
+    "[ALIGNMENT <power of two>] [HEADER <name>.h] [ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST] "
+    "[MEDIA_TYPES [<ext>=<type>...]] [COMPRESS gzip|zstd [COMPRESS_MIN_SAVING <percent>]])")
   string(CONCAT usage ${usage})
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL_TERMINATED" "NAME;DIRECTORY;WHENCE;PREFIX;ALIGNMENT;HEADER;ROUTE"
-    "FILES;PATTERN")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL_TERMINATED"
+    "NAME;DIRECTORY;WHENCE;PREFIX;ALIGNMENT;HEADER;ROUTE;COMPRESS;COMPRESS_MIN_SAVING" "FILES;PATTERN;MEDIA_TYPES")
   set(call "hexinit_add_file_table(${target})")
+  # MEDIA_TYPES may come without overrides.
+  set(media OFF)
+  if(DEFINED arg_MEDIA_TYPES OR "MEDIA_TYPES" IN_LIST arg_KEYWORDS_MISSING_VALUES)
+    set(media ON)
+  endif()
   # FILES and PATTERN may be empty lists, as a variable of no files gives.
-  list(REMOVE_ITEM arg_KEYWORDS_MISSING_VALUES FILES PATTERN)
-  _hexinit_check_call_arguments("${call}" "${usage}"
-    "NAME;FILES;DIRECTORY;PATTERN;WHENCE;PREFIX;NUL_TERMINATED;ALIGNMENT;HEADER;ROUTE" ""
-    "AUTO;OBJECT;INCBIN;EMBED;LIST" "${ARGN}")
+  list(REMOVE_ITEM arg_KEYWORDS_MISSING_VALUES FILES PATTERN MEDIA_TYPES)
+  set(keywords NAME FILES DIRECTORY PATTERN WHENCE PREFIX NUL_TERMINATED ALIGNMENT HEADER ROUTE MEDIA_TYPES COMPRESS
+    COMPRESS_MIN_SAVING)
+  _hexinit_check_call_arguments("${call}" "${usage}" "${keywords}" "" "AUTO;OBJECT;INCBIN;EMBED;LIST" "${ARGN}")
   if(NOT DEFINED arg_NAME)
     message(FATAL_ERROR "${call}: NAME is needed; usage: ${usage}")
   endif()
   if(DEFINED arg_PATTERN AND NOT DEFINED arg_DIRECTORY)
     message(FATAL_ERROR "${call}: PATTERN narrows a DIRECTORY, and no DIRECTORY is given; usage: ${usage}")
   endif()
+  _hexinit_table_content_options("${call}" "${usage}" ${media} overrides compress)
   _hexinit_array_target("${call}" ${target} real_target)
   _hexinit_check_table_name("${call}" ${real_target} "${arg_NAME}")
   _hexinit_declared_defaults("${call}" "${arg_NAME}")
@@ -79,7 +98,8 @@ function(hexinit_add_file_table target)
   # The files, too many to write into the deferred call, wait on the target
   # until the end of the folder, where a rule that makes one is known.
   set(key _HEXINIT_TABLE_${arg_NAME})
-  set_target_properties(${real_target} PROPERTIES ${key}_FILES "${arg_FILES}" ${key}_LISTED "${listed}")
+  set_target_properties(${real_target} PROPERTIES ${key}_FILES "${arg_FILES}" ${key}_LISTED "${listed}"
+    ${key}_MEDIA ${media} ${key}_MEDIA_OVERRIDES "${overrides}" ${key}_COMPRESS "${compress}")
   cmake_language(EVAL CODE "cmake_language(DEFER CALL _hexinit_add_file_table_at_folder_end
     [==[${real_target}]==] [==[${arg_NAME}]==] [==[${whence}]==] [==[${prefix}]==] [==[${arg_HEADER}]==]
     ${nul} ${arg_ALIGNMENT} ${arg_ROUTE} [==[${CMAKE_CURRENT_LIST_FILE}]==])")
@@ -98,7 +118,8 @@ function(_hexinit_check_table_name call target name)
     set(taken "")
     set_property(TARGET ${target} APPEND PROPERTY EXPORT_PROPERTIES _HEXINIT_DECLARED_SYMBOLS)
   endif()
-  set(symbols ${name}_entry ${name}_range ${name}_files ${name}_count ${name}_find ${name}_under)
+  set(symbols ${name}_entry ${name}_range ${name}_files ${name}_count ${name}_find ${name}_under ${name}_name
+    ${name}_listing ${name}_list ${name}_next)
   foreach(symbol IN LISTS symbols)
     if(symbol IN_LIST taken)
       message(FATAL_ERROR "${call}: NAME \"${name}\" defines ${symbol}, which ${target} already has: "
@@ -336,7 +357,10 @@ function(_hexinit_add_file_table_at_folder_end target name whence prefix header 
   # The header goes beside those of the target's declared arrays.
   _hexinit_declared_folder(${target} declared_folder)
   set(include_folder "${declared_folder}/include")
-  _hexinit_write_table_header(${target} "${include_folder}/${header}" ${name} ${nul})
+  get_target_property(media ${target} ${key}_MEDIA)
+  get_target_property(compress ${target} ${key}_COMPRESS)
+  _hexinit_table_entry_fields(${media} "${compress}" entry_fields)
+  _hexinit_write_table_header(${target} "${include_folder}/${header}" ${name} ${nul} "${entry_fields}")
 
   # Named apart from the library of a declared array that has the NAME.
   set(definition ${target}.${name}.files.hexinit)
@@ -371,12 +395,20 @@ function(_hexinit_add_file_table_at_folder_end target name whence prefix header 
   string(TOLOWER ${route} route)
   set(symbols "")
   set(written "")
+  # The files whose bytes the table stores: the inputs, or their
+  # compressed forms.
+  set(measured "")
   foreach(input path IN ZIP_LISTS inputs paths)
     string(SHA1 digest "${path}")
     string(SUBSTRING "${digest}" 0 16 digest)
     set(symbol ${name}_file_${digest})
     list(APPEND symbols ${symbol})
-    cmake_language(CALL _hexinit_define_by_${route} ${definition} ${language} "${folder}" ${symbol} "${input}"
+    set(bytes "${input}")
+    if(compress)
+      _hexinit_compress_table_files(${definition} "${folder}" "${input}" ${symbol} ${compress} bytes)
+    endif()
+    list(APPEND measured "${bytes}")
+    cmake_language(CALL _hexinit_define_by_${route} ${definition} ${language} "${folder}" ${symbol} "${bytes}"
       "${header}" ${nul} "unsigned char" ${alignment} "")
     # OBJECT names the object it writes for one array; the target links
     # each file's.
@@ -388,13 +420,19 @@ function(_hexinit_add_file_table_at_folder_end target name whence prefix header 
   if(written)
     set_target_properties(${definition} PROPERTIES _HEXINIT_WRITTEN_OBJECT "${written}")
   endif()
+  set(media_types "")
+  if(media)
+    get_target_property(overrides ${target} ${key}_MEDIA_OVERRIDES)
+    _hexinit_media_type_literals("${overrides}" "${paths}" media_types)
+  endif()
   _hexinit_write_table_source(${definition} ${table_language} "${folder}" ${name} "${header}"
-    "${inputs}" "${paths}" "${symbols}")
+    "${measured}" "${paths}" "${symbols}" "${media_types}" "${compress}")
   _hexinit_give_definition(${target} ${definition} "${include_folder}")
 endfunction()
 
-# Writes <path>, the header that declares the table <name> of <target>.
-function(_hexinit_write_table_header target path name nul)
+# Writes <path>, the header that declares the table <name> of <target>,
+# whose entries have the <entry_fields> after their size.
+function(_hexinit_write_table_header target path name nul entry_fields)
   set(nul_note "")
   if(nul)
     set(nul_note ", which a 0 follows that the size does not count")
@@ -404,15 +442,23 @@ function(_hexinit_write_table_header target path name nul)
 endfunction()
 
 # Writes the table's source, its entries sorted by path, into <folder> and
-# adds it to <definition>, with the rule that writes the files' sizes,
-# which the table is compiled with, at build time.
-function(_hexinit_write_table_source definition language folder name header inputs paths symbols)
+# adds it to <definition>, with the rule that writes the sizes of the files
+# it stores, <inputs>, which the table is compiled with, at build time.
+# Each entry has its media type from <media_types> where that is a list,
+# and, where the files are stored by the <compress> of
+# _hexinit_compress_table_files, its encoding and its file's size.
+function(_hexinit_write_table_source definition language folder name header inputs paths symbols media_types
+         compress)
   # The symbol and the file of each path, found by path once the paths are
   # sorted.
-  foreach(path symbol input IN ZIP_LISTS paths symbols inputs)
+  foreach(path symbol input media_type IN ZIP_LISTS paths symbols inputs media_types)
     string(SHA1 digest "${path}")
     set(symbol_of_${digest} ${symbol})
     set(input_of_${digest} "${input}")
+    set(more_of_${digest} "")
+    if(media_types)
+      set(more_of_${digest} ", ${media_type}")
+    endif()
   endforeach()
   set(sorted "${paths}")
   list(SORT sorted COMPARE STRING)
@@ -426,7 +472,11 @@ function(_hexinit_write_table_source definition language folder name header inpu
     set(symbol ${symbol_of_${digest}})
     _hexinit_c_string_literal("${path}" literal)
     string(APPEND declarations "HEXINIT_DEFINED_ELSEWHERE const unsigned char ${symbol}[];\n")
-    string(APPEND entries "    { ${literal}, ${symbol}, HEXINIT_SIZE_${index} },\n")
+    set(more "${more_of_${digest}}")
+    if(compress)
+      string(APPEND more ", HEXINIT_FACTS_${index}")
+    endif()
+    string(APPEND entries "    { ${literal}, ${symbol}, HEXINIT_SIZE_${index}${more} },\n")
     string(APPEND listing "${input_of_${digest}}\n")
     math(EXPR index "${index} + 1")
   endforeach()
@@ -448,6 +498,9 @@ function(_hexinit_write_table_source definition language folder name header inpu
   # for nothing; an empty table's too.
   _hexinit_write_if_changed("${listing_file}" "${listing}")
   set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/file_table/sizes_at_build.cmake")
+  if(compress)
+    set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/file_table/stored_sizes_at_build.cmake")
+  endif()
   set(sizes "${folder}/${name}.sizes.h")
   set(stamp "${folder}/${name}.sizes.stamp")
   file(RELATIVE_PATH shown "${CMAKE_BINARY_DIR}" "${sizes}")
@@ -496,4 +549,44 @@ function(_hexinit_c_string_literal text literal)
     math(EXPR at "${at} + 2")
   endwhile()
   set(${literal} "\"${escaped}\"" PARENT_SCOPE)
+endfunction()
+
+# Checks the MEDIA_TYPES and COMPRESS of the caller's arguments, where
+# <media> says MEDIA_TYPES is given, and sets <overrides> to the types
+# given, as _hexinit_media_type_overrides writes them, and <compress> to
+# the method and the least saving ("gzip;10"), or to "" without COMPRESS.
+macro(_hexinit_table_content_options call usage media overrides compress)
+  set(${overrides} "")
+  if(${media})
+    _hexinit_media_type_overrides("${call}" "${arg_MEDIA_TYPES}" ${overrides})
+  endif()
+  set(${compress} "")
+  if(DEFINED arg_COMPRESS_MIN_SAVING AND NOT DEFINED arg_COMPRESS)
+    message(FATAL_ERROR "${call}: COMPRESS_MIN_SAVING is the least share that COMPRESS must save, "
+      "and no COMPRESS is given; usage: ${usage}")
+  endif()
+  if(DEFINED arg_COMPRESS)
+    if(NOT DEFINED arg_COMPRESS_MIN_SAVING)
+      set(arg_COMPRESS_MIN_SAVING 10)
+    endif()
+    _hexinit_check_table_compression("${call}" "${arg_COMPRESS}" "${arg_COMPRESS_MIN_SAVING}")
+    set(${compress} ${arg_COMPRESS} ${arg_COMPRESS_MIN_SAVING})
+  endif()
+endmacro()
+
+# Sets <fields> to the members that an entry has after its size: a media
+# type where <media>, and, for a table that <compress>es, its encoding and
+# the file's size. Without either, none.
+function(_hexinit_table_entry_fields media compress fields)
+  set(text "")
+  if(media)
+    string(APPEND text "    /* Its media type, as \"text/html\", by its file's extension. */\n"
+      "    const char* media_type;\n")
+  endif()
+  if(compress)
+    string(APPEND text "    /* \"gzip\" or \"zstd\", how data is compressed, or a null pointer where it is the\n"
+      "       file's own bytes; and the number of those. */\n"
+      "    const char* encoding;\n    size_t original_size;\n")
+  endif()
+  set(${fields} "${text}" PARENT_SCOPE)
 endfunction()

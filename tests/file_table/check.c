@@ -25,6 +25,14 @@ _Static_assert(_Generic(assets_files[0].size, size_t: 1, default: 0), "size is n
 _Static_assert(_Generic(&assets_count, const size_t*: 1, default: 0), "count is not const size_t");
 /* clang-format on */
 
+/* Without MEDIA_TYPES and COMPRESS, an entry has nothing after its size. */
+struct plain_entry {
+    const char* path;
+    const unsigned char* data;
+    size_t size;
+};
+_Static_assert(sizeof(assets_entry) == sizeof(struct plain_entry), "assets_entry has more than asked for");
+
 int main(int argc, char** argv)
 {
     if (argc != 2)

@@ -27,6 +27,34 @@ static_assert(std::is_same_v<decltype(hexinit::text(assets_files[0])), std::stri
 static_assert(std::is_same_v<decltype(hexinit::bytes(texts_files[0])), std::span<const unsigned char>>);
 #endif
 
+// Whether a range-based for over the listing of each entry's folder, and
+// hexinit::name, give the names that the listing's C functions give.
+template <typename Entry, typename Listing, typename Name>
+static int check_listing_helpers(const Entry* files, size_t count, Listing (*list)(const char*),
+                                 int (*next)(Listing*, Name*), const char* table)
+{
+    int mismatches = 0;
+    for (size_t i = 0; i <= count; ++i) {
+        const std::string_view path = i < count ? files[i].path : "";
+        const std::string folder(path.substr(0, path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/')));
+        Listing listing = list(folder.c_str());
+        Name name;
+        size_t visited = 0;
+        for (const Name& each : list(folder.c_str())) {
+            if (!next(&listing, &name) || hexinit::name(each) != std::string_view(name.name, name.length) ||
+                each.file != name.file)
+                ++mismatches;
+            ++visited;
+        }
+        if (next(&listing, &name) || visited == 0) {
+            std::fprintf(stderr, "%s: a range-based for over the listing of \"%s\" visits %zu names\n", table,
+                         folder.c_str(), visited);
+            ++mismatches;
+        }
+    }
+    return mismatches;
+}
+
 // Whether each entry's helpers give its bytes, read from the file again,
 // and a range its entries.
 template <typename Entry, typename Range>
@@ -84,5 +112,9 @@ int main(int argc, char** argv)
     mismatches += check_helpers(made_files, made_count, made_under(""), argv[1], "made");
     mismatches += check_helpers(made_again_files, made_again_count, made_again_under(""), argv[1], "made_again");
     mismatches += check_helpers(odd_files, odd_count, odd_under(""), argv[1], "odd");
+    mismatches += check_listing_helpers(assets_files, assets_count, assets_list, assets_next, "assets");
+    mismatches += check_listing_helpers(texts_files, texts_count, texts_list, texts_next, "texts");
+    mismatches += check_listing_helpers(made_files, made_count, made_list, made_next, "made");
+    mismatches += check_listing_helpers(odd_files, odd_count, odd_list, odd_next, "odd");
     return mismatches == 0 ? 0 : 1;
 }

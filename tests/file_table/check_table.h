@@ -10,9 +10,18 @@
 #include <stdlib.h>
 #include <string.h>
 
+/* A name that a folder's listing gives: its bytes, and the index of its
+   file's entry, or -1 for a subfolder. */
+struct listed_name {
+    const char* name;
+    size_t length;
+    long file;
+};
+
 /* A table seen through functions of an index, so that one check serves
    tables of every entry type. find gives an index or -1, under the first
-   index and the number of entries. */
+   index and the number of entries, list the names of a folder's listing,
+   at most room of them, and their number. */
 struct table_view {
     const char* name;
     size_t count;
@@ -21,6 +30,7 @@ struct table_view {
     size_t (*size)(size_t index);
     long (*find)(const char* path);
     size_t (*under)(const char* prefix, size_t* count);
+    size_t (*list)(const char* folder, struct listed_name* names, size_t room);
 };
 
 /* The view of the table <table>, as check_table takes it. */
@@ -48,10 +58,23 @@ struct table_view {
         *count = range.count;                                                                                          \
         return (size_t)(range.first - table##_files);                                                                  \
     }                                                                                                                  \
+    static size_t table##_list_names(const char* folder, struct listed_name* names, size_t room)                       \
+    {                                                                                                                  \
+        table##_listing listing = table##_list(folder);                                                                \
+        table##_name name;                                                                                             \
+        size_t count = 0;                                                                                              \
+        while (count < room && table##_next(&listing, &name)) {                                                        \
+            names[count].name = name.name;                                                                             \
+            names[count].length = name.length;                                                                         \
+            names[count].file = name.file == NULL ? -1 : (long)(name.file - table##_files);                            \
+            ++count;                                                                                                   \
+        }                                                                                                              \
+        return count;                                                                                                  \
+    }                                                                                                                  \
     static struct table_view table##_view(void)                                                                        \
     {                                                                                                                  \
-        struct table_view view = {#table,          table##_count,      table##_path_at,    table##_data_at,            \
-                                  table##_size_at, table##_find_index, table##_under_index};                           \
+        struct table_view view = {#table,          table##_count,      table##_path_at,     table##_data_at,           \
+                                  table##_size_at, table##_find_index, table##_under_index, table##_list_names};       \
         return view;                                                                                                   \
     }
 
@@ -152,11 +175,93 @@ static int check_under(const struct table_view* table, const struct expected_tab
     return 0;
 }
 
+/* Fails unless the table's listing of <folder> is that of the expected
+   paths: the part after the folder and its '/' of each path below it, up
+   to the next '/', once for each run of paths it begins, with the entry of
+   a file or -1 for a subfolder; gives the number of mismatches. */
+static int check_list(const struct table_view* table, const struct expected_table* expected, const char* folder)
+{
+    char prefix[longest_path + 8];
+    const size_t folder_length = strlen(folder);
+    const int slash = folder_length > 0 && folder[folder_length - 1] != '/';
+    snprintf(prefix, sizeof prefix, "%s%s", folder, slash ? "/" : "");
+    const size_t length = strlen(prefix);
+    struct listed_name wanted[most_paths];
+    size_t count = 0;
+    for (size_t i = 0; i < expected->count; ++i) {
+        if (strncmp(expected->paths[i], prefix, length) != 0)
+            continue;
+        const char* rest = expected->paths[i] + length;
+        const char* end = strchr(rest, '/');
+        const size_t name_length = end == NULL ? strlen(rest) : (size_t)(end - rest);
+        const long file = end == NULL ? (long)i : -1;
+        if (count > 0 && wanted[count - 1].file == -1 && file == -1 && wanted[count - 1].length == name_length &&
+            memcmp(wanted[count - 1].name, rest, name_length) == 0)
+            continue;
+        wanted[count].name = rest;
+        wanted[count].length = name_length;
+        wanted[count].file = file;
+        ++count;
+    }
+    struct listed_name found[most_paths + 1];
+    const size_t found_count = table->list(folder, found, most_paths + 1);
+    int mismatches = found_count != count;
+    for (size_t i = 0; i < count && i < found_count; ++i)
+        if (found[i].length != wanted[i].length || memcmp(found[i].name, wanted[i].name, wanted[i].length) != 0 ||
+            found[i].file != wanted[i].file)
+            ++mismatches;
+    if (mismatches > 0) {
+        fprintf(stderr, "%s: list(\"%s\") gives %zu names, not the %zu:", table->name, folder, found_count, count);
+        for (size_t i = 0; i < count; ++i)
+            fprintf(stderr, " %.*s%s", (int)wanted[i].length, wanted[i].name, wanted[i].file == -1 ? "/" : "");
+        fprintf(stderr, "\n");
+    }
+    return mismatches > 0;
+}
+
+/* Checks find of each expected path, of each of its beginnings and of paths
+   the table has not, and under and list of each of those beginnings; gives
+   the number of mismatches. */
+static int check_lookups(const struct table_view* table, const struct expected_table* expected)
+{
+    int mismatches = 0;
+    char part[longest_path + 8];
+    for (size_t i = 0; i < expected->count; ++i) {
+        const size_t length = strlen(expected->paths[i]);
+        for (size_t cut = 0; cut <= length; ++cut) {
+            memcpy(part, expected->paths[i], cut);
+            part[cut] = '\0';
+            mismatches += check_find(table, expected, part);
+            mismatches += check_under(table, expected, part);
+            mismatches += check_list(table, expected, part);
+        }
+        snprintf(part, sizeof part, "%s/", expected->paths[i]);
+        mismatches += check_find(table, expected, part);
+        mismatches += check_under(table, expected, part);
+        mismatches += check_list(table, expected, part);
+        snprintf(part, sizeof part, "%sx", expected->paths[i]);
+        mismatches += check_find(table, expected, part);
+    }
+    const char* beyond[] = {"", "~", "\xff", "0", "a/", "missing/path"};
+    for (size_t i = 0; i < sizeof beyond / sizeof beyond[0]; ++i) {
+        mismatches += check_find(table, expected, beyond[i]);
+        mismatches += check_under(table, expected, beyond[i]);
+        mismatches += check_list(table, expected, beyond[i]);
+    }
+    mismatches += check_list(table, expected, "/");
+    if (table->find(NULL) != -1) {
+        fprintf(stderr, "%s: find(NULL) found an entry\n", table->name);
+        ++mismatches;
+    }
+    return mismatches;
+}
+
 /* Compares the table with the files in <folder>: each entry's path, bytes
-   and size, the 0 after them and their alignment; find of each path, of
-   each of its beginnings and of paths it has not; and under of each of
-   those beginnings. Gives the number of mismatches. */
-static int check_table(const struct table_view* table, const char* folder, int nul_terminated, size_t alignment)
+   and size, the 0 after them and their alignment, and its lookups, as
+   check_lookups does. Gives the number of mismatches. Inline, so that a
+   program that compares the bytes otherwise (check_content.c) may leave it
+   unused. */
+static inline int check_table(const struct table_view* table, const char* folder, int nul_terminated, size_t alignment)
 {
     static struct expected_table expected;
     read_expected(folder, table->name, &expected);
@@ -190,31 +295,7 @@ static int check_table(const struct table_view* table, const char* folder, int n
             ++mismatches;
         }
     }
-    char part[longest_path + 8];
-    for (size_t i = 0; i < expected.count; ++i) {
-        const size_t length = strlen(expected.paths[i]);
-        for (size_t cut = 0; cut <= length; ++cut) {
-            memcpy(part, expected.paths[i], cut);
-            part[cut] = '\0';
-            mismatches += check_find(table, &expected, part);
-            mismatches += check_under(table, &expected, part);
-        }
-        snprintf(part, sizeof part, "%s/", expected.paths[i]);
-        mismatches += check_find(table, &expected, part);
-        mismatches += check_under(table, &expected, part);
-        snprintf(part, sizeof part, "%sx", expected.paths[i]);
-        mismatches += check_find(table, &expected, part);
-    }
-    const char* beyond[] = {"", "~", "\xff", "0", "a/", "missing/path"};
-    for (size_t i = 0; i < sizeof beyond / sizeof beyond[0]; ++i) {
-        mismatches += check_find(table, &expected, beyond[i]);
-        mismatches += check_under(table, &expected, beyond[i]);
-    }
-    if (table->find(NULL) != -1) {
-        fprintf(stderr, "%s: find(NULL) found an entry\n", table->name);
-        ++mismatches;
-    }
-    return mismatches;
+    return mismatches + check_lookups(table, &expected);
 }
 
 #endif

@@ -10,9 +10,12 @@
 #              builds it and runs the programs, which compare the tables
 #              with the files; through add_subdirectory, hexinit's program
 #              is built only for a list
+#   same_bytes after build: a copy of the project, built in other folders,
+#              stores the same compressed bytes
 #   changes    after build: a file changed in its bytes alone compiles its
 #              own object again, and one that changed its size its table
-#              too, and nothing else; a file added to a DIRECTORY is in its
+#              too, and nothing else; a compressed file changed is
+#              compressed again alone; a file added to a DIRECTORY is in its
 #              tables after the next build; built again after each, the
 #              project does nothing
 #   installed_library  after changes: the libraries, installed and exported
@@ -44,6 +47,7 @@ set(project_source "${WORK}/project")
 string(ASCII 195 169 acute_e)
 set(files "${project_source}/files")
 set(odd_names "${project_source}/odd names")
+set(web "${project_source}/web")
 set(expected "${WORK}/expected")
 set(project "${WORK}/project build")
 
@@ -72,6 +76,7 @@ function(lay_out_files)
   string(REPEAT "${block}\n" 4200 large)
   file(WRITE "${files}/large/big.bin" "${large}")
   lay_out_odd_names()
+  lay_out_web()
 endfunction()
 
 # The names of the files below "odd names/", each the file's bytes too:
@@ -112,6 +117,37 @@ function(lay_out_odd_names)
   file(WRITE "${odd_names}/folder/inner.txt" "a file in a folder of odd names")
 endfunction()
 
+# A web UI's folder: texts that compress, one that saves about a quarter
+# (random letters of 64), files that do not (every byte once) or are too
+# small to, an empty file, names without an extension, of one only after a
+# leading dot, of upper case and unknown ones, a nested folder, and a
+# symbolic link to a file, which is stored as its file.
+function(lay_out_web)
+  file(MAKE_DIRECTORY "${web}/img/icons" "${web}/fonts")
+  string(REPEAT "<p>a page of the web UI</p>\n" 40 text)
+  file(WRITE "${web}/index.html" "${text}")
+  string(REPEAT "console.log('app');\n" 30 text)
+  file(WRITE "${web}/app.js" "${text}")
+  string(REPEAT "p { margin: 0; }\n" 30 text)
+  file(WRITE "${web}/style.CSS" "${text}")
+  string(REPEAT "<rect width=\"1\" height=\"1\"/>\n" 20 text)
+  file(WRITE "${web}/img/logo.svg" "<svg>\n${text}</svg>\n")
+  file(WRITE "${web}/img/icons/close.svg" "<svg>\n${text}<line/></svg>\n")
+  string(REPEAT "# notes\n" 20 text)
+  file(WRITE "${web}/notes.MD" "${text}")
+  string(REPEAT "data data data\n" 10 text)
+  file(WRITE "${web}/data.unknownext" "${text}")
+  file(WRITE "${web}/README" "read me\n")
+  file(WRITE "${web}/.htaccess" "Deny from all\n")
+  file(WRITE "${web}/empty.txt" "")
+  string(RANDOM LENGTH 4000 ALPHABET "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/" RANDOM_SEED 7
+    text)
+  file(WRITE "${web}/base64.txt" "${text}")
+  file(CREATE_LINK logo.svg "${web}/img/link.svg" SYMBOLIC)
+  file(COPY_FILE "${SOURCE}/tests/roundtrip/data/every_byte.bin" "${web}/img/logo.png")
+  file(COPY_FILE "${SOURCE}/tests/roundtrip/data/every_byte.bin" "${web}/fonts/ui.woff2")
+endfunction()
+
 # Writes what the programs compare table <table> with: <table>.list, the
 # <paths> one a line, and <table>/<i>, a copy of the i-th of the <inputs>,
 # which are below files/, or below [folder].
@@ -130,6 +166,18 @@ function(write_expected table paths inputs)
     math(EXPR index "${index} + 1")
   endforeach()
   file(WRITE "${expected}/${table}.list" "${list}")
+endfunction()
+
+# Writes <table>.content, what check_content.c compares each entry's media
+# type and encoding with: of each of <entries>, <type>|<encoding>, a line
+# of the two with a tab between.
+function(write_content table)
+  set(text "")
+  foreach(entry IN LISTS ARGN)
+    string(REPLACE "|" "\t" entry "${entry}")
+    string(APPEND text "${entry}\n")
+  endforeach()
+  file(WRITE "${expected}/${table}.content" "${text}")
 endfunction()
 
 # The tables' expected entries, in byte order of their paths, written by
@@ -153,6 +201,21 @@ function(write_expected_tables added)
   set(odd_paths ${odd})
   list(TRANSFORM odd_paths PREPEND "/")
   write_expected(odd "${odd_paths}" "${odd}" "${odd_names}")
+
+  set(web_files .htaccess README app.js base64.txt data.unknownext empty.txt fonts/ui.woff2 img/icons/close.svg
+    img/link.svg img/logo.png img/logo.svg index.html notes.MD style.CSS)
+  set(web_paths ${web_files})
+  list(TRANSFORM web_paths PREPEND "/")
+  list(TRANSFORM web_files PREPEND "../web/")
+  write_expected(web "${web_paths}" "${web_files}")
+  write_content(web application/octet-stream|- application/octet-stream|- application/javascript|gzip
+    text/plain|gzip application/octet-stream|gzip text/plain|- font/woff2|- image/svg+xml|gzip image/svg+xml|gzip
+    image/png|-
+    image/svg+xml|gzip text/html|gzip "text/markdown\; charset=utf-8|gzip" text/css|gzip)
+  set(packed "high bytes.bin" large/big.bin ../web/base64.txt ../web/empty.txt ../web/index.html)
+  write_expected(packed "files/high bytes.bin;files/large/big.bin;web/base64.txt;web/empty.txt;web/index.html"
+    "${packed}")
+  write_content(packed -|- -|zstd -|- -|- -|zstd)
 endfunction()
 
 # Writes the toolchain file of KIND to <path>.
@@ -198,10 +261,10 @@ function(check_announcements log)
   if(ROUTE STREQUAL "AUTO")
     set(reason "${auto}")
   endif()
-  file(GLOB odd "${odd_names}/*")
+  file(GLOB_RECURSE odd "${odd_names}/*")
   list(LENGTH odd odd_count)
-  foreach(table table_shared:assets:12 table_static:texts:4 table_static:none:0 table_static:made:1
-      table_shared:made_again:1 table_shared:odd:${odd_count})
+  foreach(table table_shared:assets:12 table_shared:web:14 table_static:texts:4 table_static:none:0
+      table_static:made:1 table_static:packed:5 table_shared:made_again:1 table_shared:odd:${odd_count})
     set(route "${EXPECTED_ROUTE}")
     set(why "${reason}")
     # EMBED cannot take the odd names, whose table AUTO gives INCBIN.
@@ -218,9 +281,9 @@ endfunction()
 
 # Runs each program, which compares the tables with the expected files.
 function(run_programs)
-  foreach(program table_check_c table_check_cpp17 table_check_cpp20)
+  foreach(program table_check_c table_check_content table_check_cpp17 table_check_cpp20)
     file(GLOB_RECURSE found "${project}/${program}" "${project}/${program}.exe")
-    if(NOT found AND (CXX_COMPILER OR program STREQUAL "table_check_c"))
+    if(NOT found AND (CXX_COMPILER OR program MATCHES "^table_check_c(ontent)?$"))
       message(FATAL_ERROR "${program} was not built")
     elseif(found AND KIND STREQUAL "aarch64")
       run(${EMULATOR} -L ${root} ${found} ${expected})
@@ -239,7 +302,7 @@ endfunction()
 function(step_build)
   file(REMOVE_RECURSE ${WORK})
   file(MAKE_DIRECTORY ${project_source})
-  foreach(source CMakeLists.txt refusals.cmake make_copy.cmake check.c check.cpp check_table.h shared_library.c
+  foreach(source CMakeLists.txt refusals.cmake make_copy.cmake check.c check.cpp check_content.c check_table.h shared_library.c
       shared_library.h static_library.c static_library.cpp static_library.h)
     file(COPY_FILE ${CMAKE_CURRENT_LIST_DIR}/${source} ${project_source}/${source})
   endforeach()
@@ -317,17 +380,29 @@ function(step_changes)
   build_project(${project} rebuild)
   check_compiled("${rebuild}" assets "")
   run_programs()
-  build_nothing(${project} "Building|Linking|Listing|Measuring|Re-running")
+  build_nothing(${project} "Building|Linking|Listing|Measuring|Compressing|Re-running")
   configure(log result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the project could not be configured again:\n${log}")
   endif()
-  build_nothing(${project} "Building|Linking|Listing|Measuring|Re-running")
+  build_nothing(${project} "Building|Linking|Listing|Measuring|Compressing|Re-running")
 
   file(WRITE "${files}/empty" "no longer empty\n")
   write_expected_tables("")
   build_project(${project} rebuild)
   check_compiled("${rebuild}" assets assets)
+  run_programs()
+
+  string(REPEAT "console.log('changed');\n" 30 text)
+  file(WRITE "${web}/app.js" "${text}")
+  write_expected_tables("")
+  build_project(${project} rebuild)
+  string(REGEX MATCHALL "Compressing [^\n]+" compressed "${rebuild}")
+  list(LENGTH compressed count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "not the changed file alone was compressed again:\n${rebuild}")
+  endif()
+  check_compiled("${rebuild}" web web)
   run_programs()
 
   file(WRITE "${files}/docs/added.txt" "added after the first build....\n")
@@ -346,7 +421,36 @@ function(step_changes)
   build_project(${project} rebuild)
   check_compiled("${rebuild}" odd odd)
   run_programs()
-  build_nothing(${project} "Building|Linking|Listing|Measuring|Re-running")
+  build_nothing(${project} "Building|Linking|Listing|Measuring|Compressing|Re-running")
+endfunction()
+
+# A copy of the project, built in other folders some seconds after the
+# first build, stores the same bytes for each compressed file: they hold no
+# time and no name.
+function(step_same_bytes)
+  set(first "${project}")
+  set(project_source "${WORK}/other project")
+  set(project "${WORK}/other build")
+  file(REMOVE_RECURSE "${project_source}" "${project}")
+  file(COPY "${WORK}/project/" DESTINATION "${project_source}")
+  configure(log result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the copy could not be configured:\n${log}")
+  endif()
+  build_project(${project} log)
+  file(GLOB_RECURSE stored RELATIVE "${first}" "${first}/*.gzip" "${first}/*.zstd")
+  list(LENGTH stored count)
+  if(NOT count EQUAL 19)
+    message(FATAL_ERROR "not the 19 compressed files, but ${count}: ${stored}")
+  endif()
+  foreach(file IN LISTS stored)
+    file(SHA256 "${first}/${file}" one)
+    file(SHA256 "${project}/${file}" other)
+    if(NOT one STREQUAL other)
+      message(FATAL_ERROR "the two builds stored ${file} differently")
+    endif()
+  endforeach()
+  file(REMOVE_RECURSE "${project_source}" "${project}")
 endfunction()
 
 # The libraries, installed and exported with the headers of their tables,
@@ -356,12 +460,13 @@ function(step_installed_library)
   set(prefix "${WORK}/library prefix")
   set(consumer "${WORK}/consumer build")
   file(REMOVE_RECURSE "${prefix}" "${consumer}")
-  install_with_headers(${project} "${prefix}" assets.h tables/texts.h none.h made.h made_again.h odd.h
+  install_with_headers(${project} "${prefix}" assets.h tables/texts.h none.h made.h made_again.h odd.h web.h packed.h
     shared_library.h static_library.h)
   run(${CMAKE_COMMAND} -S ${project_source}/consumer -B ${consumer} -G "${generator}" -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_PREFIX_PATH=${prefix}")
   build_project(${consumer} log)
   run(${consumer}/table_consumer ${expected})
+  run(${consumer}/table_consumer_content ${expected})
 endfunction()
 
 # Each mistaken call, as refusals.cmake makes it, and the message it must
@@ -399,7 +504,12 @@ set(refusals
   "name_linked_array=hexinit_add_file_table and hexinit_add_declared_array: table_shared and table_static both define assets_files, and table_check_c links both.+ in hexinit_add_file_table\\(table_shared NAME assets\\) in .+/CMakeLists.txt, and hexinit_add_declared_array\\(table_static NAME assets_files\\) in .+/refusals.cmake"
   "name_of_array=hexinit_add_declared_array\\(table_shared\\): NAME \"assets_files\" defines assets_files, which table_shared already has: give the array a NAME of its own"
   "not_identifier=${call}NAME \"2fast\" is not a C identifier: give a NAME of letters, digits and _ that does not begin with a digit"
-  "header_taken=${call}HEADER \"assets.h\" is already written for another array of table_shared: give each array and table of a target a HEADER of its own")
+  "header_taken=${call}HEADER \"assets.h\" is already written for another array of table_shared: give each array and table of a target a HEADER of its own"
+  "media_type=${call}MEDIA_TYPES \"html\" is not <extension>=<type>"
+  "compress=${call}COMPRESS is gzip or zstd, not \"brotli\""
+  "saving_alone=${call}COMPRESS_MIN_SAVING is the least share that COMPRESS must save, and no COMPRESS is given"
+  "saving=${call}COMPRESS_MIN_SAVING \"101\" is not a whole percentage, 0 to 100"
+  "saving_empty=${call}COMPRESS_MIN_SAVING is given without a value")
 
 # The mistakes that only a Windows target, whose objects are COFF, refuses.
 set(coff_refusals

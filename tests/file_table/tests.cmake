@@ -41,7 +41,7 @@ function(file_table_scenario name)
 endfunction()
 
 file_table_scenario(gcc.auto KIND native MODE installed ROUTE AUTO EXPECT INCBIN
-  C ${HEXINIT_GCC_12} CXX ${HEXINIT_GXX_12} STEPS build changes installed_library refusals)
+  C ${HEXINIT_GCC_12} CXX ${HEXINIT_GXX_12} STEPS build same_bytes changes installed_library refusals)
 file_table_scenario(gcc.list KIND native MODE installed ROUTE LIST EXPECT LIST GENERATOR Ninja
   C ${HEXINIT_GCC_12} CXX ${HEXINIT_GXX_12} STEPS build changes)
 file_table_scenario(clang19.embed KIND native MODE subdirectory ROUTE EMBED EXPECT EMBED GENERATOR Ninja
