@@ -993,21 +993,29 @@ ${symbols}")
   endforeach()
 endfunction()
 
-# A newer hexinit lists each array again.
-function(step_rebuilt_hexinit)
-  file(GLOB_RECURSE program "${project}/hexinit/hexinit")
+# Makes <program> newer than what it made, builds the project again, and
+# fails unless the build shows <made> (a regular expression) once for each
+# of the files <made_files> (a glob below hexinit_declared/), of which there
+# is one at least.
+function(check_each_made_again program made made_files)
   # The file system's times may be coarse: the program is made newer than
-  # any list by more than their step.
+  # any file it made by more than their step.
   execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
   file(TOUCH ${program})
   build_project(${project} rebuild)
-  string(REGEX MATCHALL "Listing [^\n]+" listed "${rebuild}")
-  list(LENGTH listed count)
-  file(GLOB_RECURSE lists "${project}/hexinit_declared/*.inc")
-  list(LENGTH lists expected)
-  if(NOT count EQUAL expected)
-    message(FATAL_ERROR "${count} of ${expected} lists were made again by the newer hexinit:\n${rebuild}")
+  string(REGEX MATCHALL "${made}" lines "${rebuild}")
+  list(LENGTH lines count)
+  file(GLOB_RECURSE files "${project}/hexinit_declared/${made_files}")
+  list(LENGTH files expected)
+  if(expected EQUAL 0 OR NOT count EQUAL expected)
+    message(FATAL_ERROR "${count} of ${expected} ${made_files} were made again by the newer ${program}:\n${rebuild}")
   endif()
+endfunction()
+
+# A newer hexinit lists each array again.
+function(step_rebuilt_hexinit)
+  file(GLOB_RECURSE program "${project}/hexinit/hexinit")
+  check_each_made_again("${program}" "Listing [^\n]+" *.inc)
   run_programs()
 endfunction()
 
@@ -1018,18 +1026,7 @@ function(step_rebuilt_coff_writer)
   if(NOT program)
     message(FATAL_ERROR "no hexinit_coff was built or installed for ${project}")
   endif()
-  # The file system's times may be coarse: the program is made newer than
-  # any object by more than their step.
-  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
-  file(TOUCH ${program})
-  build_project(${project} rebuild)
-  string(REGEX MATCHALL "Writing [^\n]+ as the COFF object" written "${rebuild}")
-  list(LENGTH written count)
-  file(GLOB_RECURSE objects "${project}/hexinit_declared/*.obj")
-  list(LENGTH objects expected)
-  if(expected EQUAL 0 OR NOT count EQUAL expected)
-    message(FATAL_ERROR "${count} of ${expected} objects were written again by the newer hexinit_coff:\n${rebuild}")
-  endif()
+  check_each_made_again("${program}" "Writing [^\n]+ as the COFF object" *.obj)
 endfunction()
 
 # The definitions are compiled as position independent as their targets
