@@ -113,6 +113,8 @@ function(lay_out_odd_names)
       file(WRITE "${odd_names}/${name}" "${name}")
     endif()
   endforeach()
+  # A folder, which the build must watch as it watches the top one.
+  file(WRITE "${odd_names}/folder/inner.txt" "a file in a folder of odd names")
 endfunction()
 
 # A web UI's folder: texts that compress, one that saves about a quarter
@@ -194,7 +196,7 @@ function(write_expected_tables added)
   write_expected(none "" "")
   write_expected(made made/copy.txt docs.txt)
   write_expected(made_again again/made/copy.txt docs.txt)
-  file(GLOB odd RELATIVE "${odd_names}" "${odd_names}/*")
+  file(GLOB_RECURSE odd RELATIVE "${odd_names}" "${odd_names}/*")
   list(SORT odd COMPARE STRING)
   set(odd_paths ${odd})
   list(TRANSFORM odd_paths PREPEND "/")
@@ -259,7 +261,7 @@ function(check_announcements log)
   if(ROUTE STREQUAL "AUTO")
     set(reason "${auto}")
   endif()
-  file(GLOB odd "${odd_names}/*")
+  file(GLOB_RECURSE odd "${odd_names}/*")
   list(LENGTH odd odd_count)
   foreach(table table_shared:assets:12 table_shared:web:14 table_static:texts:4 table_static:none:0
       table_static:made:1 table_static:packed:5 table_shared:made_again:1 table_shared:odd:${odd_count})
@@ -414,6 +416,11 @@ function(step_changes)
   build_project(${project} rebuild)
   check_compiled("${rebuild}" odd odd)
   run_programs()
+  file(WRITE "${odd_names}/folder/added.txt" "added in a folder after the first build\n")
+  write_expected_tables(docs/added.txt)
+  build_project(${project} rebuild)
+  check_compiled("${rebuild}" odd odd)
+  run_programs()
   build_nothing(${project} "Building|Linking|Listing|Measuring|Compressing|Re-running")
 endfunction()
 
@@ -471,6 +478,7 @@ set(refusals
   "carriage_return=${at_end}the path \"odd/carriage\\\\rreturn[.]txt\" has a line end"
   "semicolon=${call}the file \".+/odd/semi.colon[.]txt\" has a semicolon in its name, which a CMake list cannot hold"
   "open_bracket=${call}the file \".+/odd/open.bracket[.]txt\" has a . without its . in its name, which a CMake list cannot hold"
+  "close_bracket=${call}the file \".+/odd/close.bracket[.]txt\" has a . without its . in its name, which a CMake list cannot hold"
   "backslash=${at_end}the file .+/odd/back.slash[.]txt has a backslash in its name, which CMake reads as a folder's separator"
   "bar=${at_end}the file .+/odd/bar[|]x[.]txt has a [|] in its name, which Make and Ninja read as a separator"
   "colon=${at_end}the file .+/odd/colon:x[.]txt has a colon in its name, which Unix Makefiles cannot carry in a build rule: rename the file or its folder, or build with Ninja"
@@ -521,8 +529,8 @@ function(step_refusals)
   set(skipped "")
   foreach(named "line_end=line\nend.txt" "quotation_mark=say \"hi\".txt"
       "carriage_return=carriage${carriage_return}return.txt" "semicolon=semi;colon.txt"
-      "open_bracket=open[bracket.txt" "backslash=back\\slash.txt" "bar=bar|x.txt" "colon=colon:x.txt"
-      "tab=tab\tx.txt" "last_space=last space " "archive_member=member(x)")
+      "open_bracket=open[bracket.txt" "close_bracket=close]bracket.txt" "backslash=back\\slash.txt" "bar=bar|x.txt"
+      "colon=colon:x.txt" "tab=tab\tx.txt" "last_space=last space " "archive_member=member(x)")
     string(REGEX REPLACE "=.*" "" refusal "${named}")
     string(REGEX REPLACE "^[^=]*=" "" name "${named}")
     execute_process(COMMAND ${CMAKE_COMMAND} -E touch "${odd}/${name}" RESULT_VARIABLE failed)
