@@ -105,6 +105,13 @@ std::string incbin_text(const declared_array& array)
 std::string embed_text(const declared_array& array)
 {
     template_values values = array_values(array);
+    // A header name has no escapes, and ISO C's flags would read a "??=" in
+    // it as a trigraph before the lines are joined: a line joined after
+    // each ? keeps any two apart.
+    std::string embed_path;
+    for (const char c : array.input)
+        embed_path += c == '?' ? std::string("?\\\n") : std::string(1, c);
+    values["embed_path"] = embed_path;
     values["placement"] = placement_text(array);
     values["nul_count"] = array.nul_terminated ? "1" : "0";
     values["embed_parameters"] = array.nul_terminated ? "suffix(,)" : "if_empty(0)";
