@@ -18,9 +18,10 @@
 #              compressed again alone; a file added to a DIRECTORY is in its
 #              tables after the next build; built again after each, the
 #              project does nothing
-#   installed_library  after changes: the libraries, installed and exported
-#              with their tables' headers, used through find_package by the
-#              project in consumer/, whose program compares the tables
+#   installed_library  after changes: the libraries, an object library's
+#              too, installed and exported with their tables' headers, used
+#              through find_package by the project in consumer/, whose
+#              programs compare the tables
 #   refusals   after build: each mistaken call stops the configuration with
 #              a message that names the function, the target and the mistake;
 #              natively, a build folder inside the source names the file
@@ -288,18 +289,26 @@ function(run_programs)
     file(GLOB_RECURSE found "${project}/${program}" "${project}/${program}.exe")
     if(NOT found AND (CXX_COMPILER OR program MATCHES "^table_check_c(ontent)?$"))
       message(FATAL_ERROR "${program} was not built")
-    elseif(found AND KIND STREQUAL "aarch64")
-      run(${EMULATOR} -L ${root} ${found} ${expected})
-    elseif(found AND KIND STREQUAL "mingw")
-      # Wine's prefix and its temporary files in WORK, its server stopped
-      # after the run, and the shared library's DLL found beside the program.
-      set(wine_environment WINEPREFIX=${WORK}/wine-prefix WINEDEBUG=-all TMPDIR=${WORK})
-      run(${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${found} ${expected})
-      execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} wineserver -k)
     elseif(found)
-      run(${found} ${expected})
+      run_program(${found})
     endif()
   endforeach()
+endfunction()
+
+# Runs <program>, built for KIND, which compares the tables with the
+# expected files.
+function(run_program program)
+  if(KIND STREQUAL "aarch64")
+    run(${EMULATOR} -L ${root} ${program} ${expected})
+  elseif(KIND STREQUAL "mingw")
+    # Wine's prefix and its temporary files in WORK, its server stopped
+    # after the run, and the shared library's DLL found beside the program.
+    set(wine_environment WINEPREFIX=${WORK}/wine-prefix WINEDEBUG=-all TMPDIR=${WORK})
+    run(${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${program} ${expected})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} wineserver -k)
+  else()
+    run(${program} ${expected})
+  endif()
 endfunction()
 
 function(step_build)
@@ -465,11 +474,29 @@ function(step_installed_library)
   file(REMOVE_RECURSE "${prefix}" "${consumer}")
   install_with_headers(${project} "${prefix}" assets.h tables/texts.h none.h made.h made_again.h odd.h web.h packed.h
     kept.h kept_packed.h shared_library.h static_library.h object_library.h)
-  run(${CMAKE_COMMAND} -S ${project_source}/consumer -B ${consumer} -G "${generator}" -DCMAKE_BUILD_TYPE=Release
-    -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_PREFIX_PATH=${prefix}")
+  set(options -G "${generator}" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_PREFIX_PATH=${prefix}")
+  if(KIND STREQUAL "native")
+    list(APPEND options -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+  else()
+    list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${WORK}/toolchain.cmake)
+  endif()
+  if(NOT CXX_COMPILER)
+    list(APPEND options -DTABLE_LANGUAGES=C)
+  endif()
+  run(${CMAKE_COMMAND} -S ${project_source}/consumer -B ${consumer} ${options})
   build_project(${consumer} log)
-  run(${consumer}/table_consumer ${expected})
-  run(${consumer}/table_consumer_content ${expected})
+  # Wine finds the shared library's DLL beside the program.
+  file(GLOB dlls "${prefix}/bin/*.dll")
+  if(dlls)
+    file(COPY ${dlls} DESTINATION ${consumer})
+  endif()
+  foreach(program table_consumer table_consumer_content)
+    file(GLOB found "${consumer}/${program}" "${consumer}/${program}.exe")
+    if(NOT found)
+      message(FATAL_ERROR "${program} was not built")
+    endif()
+    run_program(${found})
+  endforeach()
 endfunction()
 
 # Each mistaken call, as refusals.cmake makes it, and the message it must
