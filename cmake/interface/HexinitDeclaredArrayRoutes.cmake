@@ -156,10 +156,7 @@ function(_hexinit_define_by_embed definition language folder name input header n
   _hexinit_template_values(${name} "${input}" ${nul})
   _hexinit_placement(${name} ${alignment} "${section}" placement)
   _hexinit_definition_linkage(${definition} linkage_macro building linkage)
-  # A header name has no escapes, and ISO C's flags (-std=c11, -trigraphs)
-  # would read a "??=" in it as a trigraph, before the lines are joined: a
-  # line joined after each ? keeps any two apart.
-  string(REPLACE "?" "?\\\n" embed_path "${input}")
+  _hexinit_embed_file_name("${input}" embed_path)
   set(nul_count ${nul})
   set(embed_parameters "if_empty(0)")
   set(nul_element "")
