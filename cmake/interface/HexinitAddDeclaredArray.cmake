@@ -325,24 +325,31 @@ function(_hexinit_install_array_objects target definition written interface)
     install(FILES "${object}" DESTINATION "${destination}" ${optional})
     list(APPEND file_names "${file_name}")
   endforeach()
-  # Each compiled source's object, picked from the definition's by its
-  # source's stem (_hexinit_write_definition), which no other shares, and
-  # named by it: a generator names objects its own way.
+  # The compiled sources' objects, by one rule: each named by its source's
+  # stem (_hexinit_write_definition), as the interface names it, whatever
+  # the generator calls it (stem.c.o, stem.obj). A rule for each, picking
+  # its object from the definition's, would cost a table of 1,000 files
+  # seconds at each configuration.
   set(extension "${CMAKE_C_OUTPUT_EXTENSION}")
   if(NOT extension)
     set(extension "${CMAKE_CXX_OUTPUT_EXTENSION}")
   endif()
   get_target_property(stems ${definition} _HEXINIT_SOURCE_STEMS)
-  if(NOT stems)
-    set(stems "")
+  if(stems)
+    set(folder "${destination}")
+    if(NOT IS_ABSOLUTE "${folder}")
+      set(folder "\${CMAKE_INSTALL_PREFIX}/${folder}")
+    endif()
+    set(objects "\"$<JOIN:$<TARGET_OBJECTS:${definition}>,\" \">\"")
+    install(CODE "foreach(object IN ITEMS ${objects})
+  get_filename_component(name \"\${object}\" NAME)
+  string(REGEX REPLACE \"([.](c|cpp))?[.][^.]*$\" \"\" stem \"\${name}\")
+  file(INSTALL \"\${object}\" DESTINATION \"${folder}\" RENAME \"\${stem}${extension}\" ${optional})
+endforeach()")
+    foreach(stem IN LISTS stems)
+      list(APPEND file_names "${stem}${extension}")
+    endforeach()
   endif()
-  foreach(stem IN LISTS stems)
-    string(REPLACE "." "[.]" pattern "${stem}")
-    set(file_name "${stem}${extension}")
-    install(FILES "$<FILTER:$<TARGET_OBJECTS:${definition}>,INCLUDE,/${pattern}[.][^/]*$>"
-      DESTINATION "${destination}" RENAME "${file_name}" ${optional})
-    list(APPEND file_names "${file_name}")
-  endforeach()
   set(installed "")
   foreach(file_name IN LISTS file_names)
     set(path "${destination}/${file_name}")
