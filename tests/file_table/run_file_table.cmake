@@ -18,9 +18,10 @@
 #              compressed again alone; a file added to a DIRECTORY is in its
 #              tables after the next build; built again after each, the
 #              project does nothing
-#   installed_library  after changes: the libraries, installed and exported
-#              with their tables' headers, used through find_package by the
-#              project in consumer/, whose program compares the tables
+#   installed_library  after changes: the libraries, an object library's
+#              too, installed and exported with their tables' headers, used
+#              through find_package by the project in consumer/, whose
+#              programs compare the tables
 #   refusals   after build: each mistaken call stops the configuration with
 #              a message that names the function, the target and the mistake;
 #              natively, a build folder inside the source names the file
@@ -216,6 +217,9 @@ function(write_expected_tables added)
   write_expected(packed "files/high bytes.bin;files/large/big.bin;web/base64.txt;web/empty.txt;web/index.html"
     "${packed}")
   write_content(packed -|- -|zstd -|- -|- -|zstd)
+  write_expected(kept "files/docs.txt;files/high bytes.bin" "docs.txt;high bytes.bin")
+  write_expected(kept_packed "web/empty.txt;web/index.html" "../web/empty.txt;../web/index.html")
+  write_content(kept_packed -|- -|gzip)
 endfunction()
 
 # Writes the toolchain file of KIND to <path>.
@@ -285,25 +289,33 @@ function(run_programs)
     file(GLOB_RECURSE found "${project}/${program}" "${project}/${program}.exe")
     if(NOT found AND (CXX_COMPILER OR program MATCHES "^table_check_c(ontent)?$"))
       message(FATAL_ERROR "${program} was not built")
-    elseif(found AND KIND STREQUAL "aarch64")
-      run(${EMULATOR} -L ${root} ${found} ${expected})
-    elseif(found AND KIND STREQUAL "mingw")
-      # Wine's prefix and its temporary files in WORK, its server stopped
-      # after the run, and the shared library's DLL found beside the program.
-      set(wine_environment WINEPREFIX=${WORK}/wine-prefix WINEDEBUG=-all TMPDIR=${WORK})
-      run(${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${found} ${expected})
-      execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} wineserver -k)
     elseif(found)
-      run(${found} ${expected})
+      run_program(${found})
     endif()
   endforeach()
+endfunction()
+
+# Runs <program>, built for KIND, which compares the tables with the
+# expected files.
+function(run_program program)
+  if(KIND STREQUAL "aarch64")
+    run(${EMULATOR} -L ${root} ${program} ${expected})
+  elseif(KIND STREQUAL "mingw")
+    # Wine's prefix and its temporary files in WORK, its server stopped
+    # after the run, and the shared library's DLL found beside the program.
+    set(wine_environment WINEPREFIX=${WORK}/wine-prefix WINEDEBUG=-all TMPDIR=${WORK})
+    run(${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${program} ${expected})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} wineserver -k)
+  else()
+    run(${program} ${expected})
+  endif()
 endfunction()
 
 function(step_build)
   file(REMOVE_RECURSE ${WORK})
   file(MAKE_DIRECTORY ${project_source})
   foreach(source CMakeLists.txt refusals.cmake make_copy.cmake check.c check.cpp check_content.c check_table.h shared_library.c
-      shared_library.h static_library.c static_library.cpp static_library.h)
+      shared_library.h static_library.c static_library.cpp static_library.h object_library.c object_library.h)
     file(COPY_FILE ${CMAKE_CURRENT_LIST_DIR}/${source} ${project_source}/${source})
   endforeach()
   file(COPY ${CMAKE_CURRENT_LIST_DIR}/consumer DESTINATION ${project_source})
@@ -440,8 +452,8 @@ function(step_same_bytes)
   build_project(${project} log)
   file(GLOB_RECURSE stored RELATIVE "${first}" "${first}/*.gzip" "${first}/*.zstd")
   list(LENGTH stored count)
-  if(NOT count EQUAL 19)
-    message(FATAL_ERROR "not the 19 compressed files, but ${count}: ${stored}")
+  if(NOT count EQUAL 21)
+    message(FATAL_ERROR "not the 21 compressed files, but ${count}: ${stored}")
   endif()
   foreach(file IN LISTS stored)
     file(SHA256 "${first}/${file}" one)
@@ -461,12 +473,30 @@ function(step_installed_library)
   set(consumer "${WORK}/consumer build")
   file(REMOVE_RECURSE "${prefix}" "${consumer}")
   install_with_headers(${project} "${prefix}" assets.h tables/texts.h none.h made.h made_again.h odd.h web.h packed.h
-    shared_library.h static_library.h)
-  run(${CMAKE_COMMAND} -S ${project_source}/consumer -B ${consumer} -G "${generator}" -DCMAKE_BUILD_TYPE=Release
-    -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_PREFIX_PATH=${prefix}")
+    kept.h kept_packed.h shared_library.h static_library.h object_library.h)
+  set(options -G "${generator}" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_PREFIX_PATH=${prefix}")
+  if(KIND STREQUAL "native")
+    list(APPEND options -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+  else()
+    list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${WORK}/toolchain.cmake)
+  endif()
+  if(NOT CXX_COMPILER)
+    list(APPEND options -DTABLE_LANGUAGES=C)
+  endif()
+  run(${CMAKE_COMMAND} -S ${project_source}/consumer -B ${consumer} ${options})
   build_project(${consumer} log)
-  run(${consumer}/table_consumer ${expected})
-  run(${consumer}/table_consumer_content ${expected})
+  # Wine finds the shared library's DLL beside the program.
+  file(GLOB dlls "${prefix}/bin/*.dll")
+  if(dlls)
+    file(COPY ${dlls} DESTINATION ${consumer})
+  endif()
+  foreach(program table_consumer table_consumer_content)
+    file(GLOB found "${consumer}/${program}" "${consumer}/${program}.exe")
+    if(NOT found)
+      message(FATAL_ERROR "${program} was not built")
+    endif()
+    run_program(${found})
+  endforeach()
 endfunction()
 
 # Each mistaken call, as refusals.cmake makes it, and the message it must
