@@ -286,11 +286,8 @@ function(run_programs)
     elseif(found AND KIND STREQUAL "aarch64")
       run(${EMULATOR} -L ${root} ${found} ${expected})
     elseif(found AND KIND STREQUAL "mingw")
-      # Wine's prefix and its temporary files in WORK, its server stopped
-      # after the run, and the shared library's DLL found beside the program.
-      set(wine_environment WINEPREFIX=${WORK}/wine-prefix WINEDEBUG=-all TMPDIR=${WORK})
+      # The shared library's DLL is found beside the program.
       run(${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${found} ${expected})
-      execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} wineserver -k)
     elseif(found)
       run(${found} ${expected})
     endif()
