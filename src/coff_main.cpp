@@ -27,7 +27,7 @@ const char* const usage_text =
 
 int fail(const std::string& subject, const std::string& reason)
 {
-    write_text(stderr, "hexinit_coff: " + subject + ": " + reason + "\n");
+    write_text(stderr, "hexinit_coff: " + shown_name(subject) + ": " + reason + "\n");
     return 2;
 }
 
@@ -161,7 +161,11 @@ int write_object(const request& wanted)
                     error == output_is_the_input ? "input and output are the same file" : std::strerror(error));
     descriptor_text_sink sink(output->descriptor(), output->largest_write());
     sink.put(object->head.data(), object->head.size());
-    const int read_error = copy_bytes(input, input_file->size, sink);
+    int read_error = copy_bytes(input, input_file->size, sink);
+    // Bytes rewritten in place, though the size stays, make an object of
+    // bytes that the file never held at once.
+    if (read_error == 0 && changed_since(input, *input_file))
+        read_error = input_changed;
     sink.put(object->tail.data(), object->tail.size());
     close_file(input);
 

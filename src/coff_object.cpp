@@ -69,10 +69,12 @@ private:
 };
 
 // A section name: itself, padded, where it fits in 8 bytes, else "/" and its
-// offset in the string table, in decimal.
+// offset in the string table, in decimal. A short name that begins with "/"
+// would read as such an offset: it goes in the string table too.
 std::string section_name_field(const std::string& name, string_table& strings)
 {
-    std::string field = name.size() <= short_name_size ? name : "/" + std::to_string(strings.add(name));
+    const bool fits = name.size() <= short_name_size && name[0] != '/';
+    std::string field = fits ? name : "/" + std::to_string(strings.add(name));
     field.resize(short_name_size, '\0');
     return field;
 }

@@ -1,5 +1,7 @@
 #include "console_text.h"
 
+#include <algorithm>
+
 #ifdef _WIN32
 
 #include "wide_names.h"
@@ -31,3 +33,31 @@ bool write_text(std::FILE* stream, const std::string& text)
 }
 
 #endif
+
+std::string shown_name(const std::string& name)
+{
+    const auto is_control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; };
+    if (!name.empty() && std::none_of(name.begin(), name.end(), is_control))
+        return name;
+    std::string shown = "\"";
+    for (const char c : name) {
+        if (c == '"' || c == '\\') {
+            shown += '\\';
+            shown += c;
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (is_control(c)) {
+            const char digits[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += digits[static_cast<unsigned char>(c) >> 4];
+            shown += digits[c & 0xf];
+        } else {
+            shown += c;
+        }
+    }
+    return shown + '"';
+}

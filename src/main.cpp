@@ -18,7 +18,7 @@ namespace {
 // Windows the line ends in CR LF (and a console shows it in any script).
 int fail(const char* file, const char* reason)
 {
-    write_text(stderr, std::string("hexinit: ") + file + ": " + reason + "\n");
+    write_text(stderr, "hexinit: " + shown_name(file) + ": " + reason + "\n");
     return 2;
 }
 
@@ -49,17 +49,6 @@ int print_usage(const std::string& program_name, int status)
     if (!written || std::fflush(stdout) != 0 || std::ferror(stdout))
         return fail("standard output", errno);
     return status;
-}
-
-// Whether a regular input was written, grown or cut while it was read: the
-// text would then hold bytes that the file no longer does, or not all that
-// it now holds. Pipes and devices are read as they come.
-bool changed_while_read(int input, const file_facts& opened)
-{
-    if (opened.kind != file_kind::regular)
-        return false;
-    const std::optional<file_facts> now = describe_file(input);
-    return !now || now->size != opened.size || now->modified != opened.modified;
 }
 
 // The first failure of the output is the one reported: a failed write, or
@@ -109,7 +98,9 @@ int convert(const char* input_path, const char* output_path)
     int status = 0;
     if (source.error() != 0)
         status = fail(input_name, source.error());
-    else if (changed_while_read(input, *input_file))
+    // The text would hold bytes that the file no longer does, or not all
+    // that it now holds.
+    else if (changed_since(input, *input_file))
         status = fail(input_name, "file changed while it was read");
     if (input_path != nullptr)
         close_file(input);

@@ -100,14 +100,16 @@ bool copy_all(int from, int to)
 // may still be written (EPERM for another user's file in a sticky folder,
 // as /tmp is; EBUSY for a file mounted over, as a container's volume may
 // be; EACCES on Windows for a file that may be written but not deleted),
-// the whole text in `text` is written into the output in place, as where no
+// or the name it would take beside the output is too long (ENAMETOOLONG,
+// where the output's own name is short in a folder of a long path), the
+// whole text in `text` is written into the output in place, as where no
 // file can be made beside it; a failure part-way empties it. False, with
 // errno, where the output cannot be written either (the refusal's errno
 // then), or the writing fails.
 bool written_in_place_when_refused(int text, const std::string& output)
 {
     const int refusal = errno;
-    if (refusal != EPERM && refusal != EBUSY && refusal != EACCES)
+    if (refusal != EPERM && refusal != EBUSY && refusal != EACCES && refusal != ENAMETOOLONG)
         return false;
     const int fd = open_existing_output(output.c_str());
     if (fd < 0) {
@@ -160,13 +162,29 @@ int standard_stream_named(const file_facts& file)
     return -1;
 }
 
+// A socket cannot be opened by its name (ENXIO), as /dev/stdout names
+// standard output when that is one: a copy of the stream's descriptor, or
+// -1 with ENXIO where `path` names no standard stream.
+int standard_socket_named(const char* path)
+{
+    const std::optional<file_facts> named = describe_named_file(path);
+    const int stream = named ? standard_stream_named(*named) : -1;
+    if (stream < 0) {
+        errno = ENXIO;
+        return -1;
+    }
+    return duplicate_descriptor(stream);
+}
+
 }  // namespace
 
 std::optional<output_file> open_output(const char* path, const file_facts& input, int& error)
 {
     output_file output;
     // A named output may not exist yet.
-    const int existing = path != nullptr ? open_existing_output(path) : standard_output();
+    int existing = path != nullptr ? open_existing_output(path) : standard_output();
+    if (existing < 0 && path != nullptr && errno == ENXIO)
+        existing = standard_socket_named(path);
     const std::optional<file_facts> facts = existing >= 0 ? describe_file(existing) : std::nullopt;
     if (existing >= 0 ? !facts : path == nullptr || errno != ENOENT) {
         error = errno;

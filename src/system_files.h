@@ -74,17 +74,33 @@ struct file_facts {
     // Windows): a file that replaces this one is given them.
     unsigned permissions = 0;
     std::optional<file_owner> owner;
-    // When a regular file's data last changed, in the system's own units
-    // (only ever compared for equality): 0 for other kinds.
+    // When a regular file's data last changed, and when anything of it last
+    // changed, its data or its times (the change time, which on Linux no
+    // program can set back), in the system's own units (only ever compared
+    // for equality): 0 for other kinds.
     std::uint64_t modified = 0;
+    std::uint64_t changed = 0;
 };
 
 std::optional<file_facts> describe_file(int fd);
+
+// The same of the file that `path` names, its links followed, without
+// opening it: a socket has a name that cannot be opened. On Windows, where
+// every file that can be named opens, nothing, with ENOENT.
+std::optional<file_facts> describe_named_file(const char* path);
 
 // True when both are the same file and writing to one would change what is
 // read from the other (every kind of file but a character device such as a
 // terminal or the null device).
 bool same_file(const file_facts& first, const file_facts& second);
+
+// Whether the regular file open as `fd` was written, grown or cut since
+// `opened` described it: its size, modification time or change time
+// differ (the change time tells of a writer that put the modification time
+// back, as archivers do; the size, of a change that a coarse clock's times
+// do not), or it cannot be described again, and so is not known to be
+// unchanged. False for other kinds of file, which are read as they come.
+bool changed_since(int fd, const file_facts& opened);
 
 // Readies an output for large writes and returns the most that one write
 // should hand it, or 0 for no limit. A pipe is grown to 1 MiB where the

@@ -15,19 +15,33 @@ std::string error_text(int error)
     return std::strerror(error);
 }
 
+// A file opened while a standard stream is closed would be given its
+// descriptor, and then be taken for that stream: /dev/stdout names
+// descriptor 1. The program's own files are kept above the three.
+static int above_standard_streams(int fd)
+{
+    if (fd < 0 || fd > STDERR_FILENO)
+        return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return moved;
+}
+
 int open_input_file(const char* path)
 {
-    return open(path, O_RDONLY | O_CLOEXEC);
+    return above_standard_streams(open(path, O_RDONLY | O_CLOEXEC));
 }
 
 int open_existing_output(const char* path)
 {
-    return open(path, O_WRONLY | O_CLOEXEC);
+    return above_standard_streams(open(path, O_WRONLY | O_CLOEXEC));
 }
 
 int create_output_file(const char* path)
 {
-    return open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    return above_standard_streams(open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
 }
 
 // The descriptor, or -1 when it is closed: a closed standard stream fails
@@ -49,7 +63,7 @@ int standard_output()
 
 int duplicate_descriptor(int fd)
 {
-    return fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    return fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
 }
 
 static file_kind kind_of(mode_t mode)
@@ -63,11 +77,8 @@ static file_kind kind_of(mode_t mode)
     return S_ISCHR(mode) ? file_kind::character_device : file_kind::other;
 }
 
-std::optional<file_facts> describe_file(int fd)
+static file_facts facts_of(const struct stat& status)
 {
-    struct stat status;
-    if (fstat(fd, &status) != 0)
-        return std::nullopt;
     file_facts facts;
     facts.kind = kind_of(status.st_mode);
     facts.size = facts.kind == file_kind::regular ? static_cast<std::uint64_t>(status.st_size) : 0;
@@ -75,10 +86,29 @@ std::optional<file_facts> describe_file(int fd)
         file_identity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino), true};
     facts.permissions = status.st_mode & 07777;
     facts.owner = file_owner{status.st_uid, status.st_gid};
-    if (facts.kind == file_kind::regular)
+    if (facts.kind == file_kind::regular) {
         facts.modified = static_cast<std::uint64_t>(status.st_mtim.tv_sec) * 1000000000u +
                          static_cast<std::uint64_t>(status.st_mtim.tv_nsec);
+        facts.changed = static_cast<std::uint64_t>(status.st_ctim.tv_sec) * 1000000000u +
+                        static_cast<std::uint64_t>(status.st_ctim.tv_nsec);
+    }
     return facts;
+}
+
+std::optional<file_facts> describe_file(int fd)
+{
+    struct stat status;
+    if (fstat(fd, &status) != 0)
+        return std::nullopt;
+    return facts_of(status);
+}
+
+std::optional<file_facts> describe_named_file(const char* path)
+{
+    struct stat status;
+    if (stat(path, &status) != 0)
+        return std::nullopt;
+    return facts_of(status);
 }
 
 std::size_t prepare_output(int fd, const file_facts& output)
@@ -184,8 +214,9 @@ int make_unnamed_file(const std::string& folder, const file_facts* replaced, int
 #ifdef O_TMPFILE
     if (access("/proc/self/fd", X_OK) != 0)
         return -1;
-    const int fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    second_descriptor = fd >= 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    const int fd =
+        above_standard_streams(open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
+    second_descriptor = fd >= 0 ? fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1) : -1;
     if (fd >= 0 && second_descriptor < 0) {
         close(fd);
         return -1;
@@ -203,8 +234,9 @@ int make_unnamed_file(const std::string& folder, const file_facts* replaced, int
 int make_named_file(const std::string& name, const file_facts* replaced)
 {
     const mode_t permissions = replaced != nullptr ? static_cast<mode_t>(replaced->permissions) : 0666;
-    return with_attributes_of(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions & 0777),
-                              replaced);
+    return with_attributes_of(
+        above_standard_streams(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions & 0777)),
+        replaced);
 }
 
 bool close_named_file(int fd, bool)

@@ -60,6 +60,11 @@ std::string error_text(int error)
 {
     if (error < system_error_base)
         return std::strerror(error);
+    // The system's words for these speak of a process and say nothing of
+    // sharing: the file is open in another program, which does not let
+    // this one write it.
+    if (error == system_error_base + ERROR_SHARING_VIOLATION || error == system_error_base + ERROR_LOCK_VIOLATION)
+        return "held by another program, which does not share it";
     wchar_t* text = nullptr;
     const DWORD size = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -73,6 +78,13 @@ std::string error_text(int error)
     return words.empty() ? "system error " + std::to_string(error - system_error_base) : wtf8_from_utf16(words);
 }
 
+// Whether a file could not be opened as another program holds it without
+// sharing it: the system's error is then kept, for error_text to say so.
+static bool held_by_another_program(DWORD error)
+{
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
 // The descriptor that the C runtime opened, or -1 with errno. Windows refuses
 // to open a directory as a file with EACCES, as for a file one may not open;
 // Linux's EISDIR says why.
@@ -83,6 +95,8 @@ static int opened(int error, int fd, const std::wstring& name)
         const DWORD attributes = GetFileAttributesW(name.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
             error = EISDIR;
+        else if (held_by_another_program(static_cast<DWORD>(_doserrno)))
+            error = system_error_base + static_cast<int>(_doserrno);
     }
     errno = error;
     return error == 0 ? fd : -1;
@@ -101,8 +115,10 @@ int open_input_file(const char* path)
 // A descriptor of the C runtime's for a handle that CreateFileW opened.
 static int descriptor_for(HANDLE handle, const std::wstring& name)
 {
-    if (handle == INVALID_HANDLE_VALUE)
-        return opened(errno_for(GetLastError()), -1, name);
+    if (handle == INVALID_HANDLE_VALUE) {
+        _doserrno = GetLastError();
+        return opened(errno_for(_doserrno), -1, name);
+    }
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
     if (fd < 0)
         CloseHandle(handle);
@@ -129,6 +145,24 @@ int create_output_file(const char* path)
     return opened(error, fd, name);
 }
 
+// Which file the handle is open on. Wine cannot read the volume of a handle
+// that a program was started with, only the file's number: the identity is
+// then known without its volume.
+static std::optional<file_identity> identity_of(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileInformationByHandle(handle, &information))
+        return file_identity{information.dwVolumeSerialNumber,
+                             std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow, true};
+    FILE_ID_INFO id;
+    if (!GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id))
+        return std::nullopt;
+    std::uint64_t index = 0;
+    for (int i = 7; i >= 0; --i)
+        index = index << 8 | id.FileId.Identifier[i];
+    return file_identity{0, index, false};
+}
+
 // Whether the handle is open on a folder. Wine gives a program that was
 // started with a standard stream closed the working folder in its place,
 // which no Windows program could be given.
@@ -139,11 +173,31 @@ static bool is_folder(HANDLE handle)
            (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// The standard stream `fd` in binary mode, or -1 with EBADF when it is closed.
+// Whether the folder open as `handle` is the working folder, which Wine
+// gives in place of a closed stream: its file number is the same.
+static bool is_working_folder(HANDLE handle)
+{
+    const HANDLE working =
+        CreateFileW(L".", FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (working == INVALID_HANDLE_VALUE)
+        return true;
+    const std::optional<file_identity> stream = identity_of(handle);
+    const std::optional<file_identity> folder = identity_of(working);
+    CloseHandle(working);
+    return !stream || !folder || stream->index == folder->index;
+}
+
+// The standard stream `fd` in binary mode, or -1 with EBADF when it is
+// closed, or EISDIR when it is another folder, which cannot be read.
 static int standard_stream(int fd)
 {
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-    if (handle == INVALID_HANDLE_VALUE || is_folder(handle) || _setmode(fd, _O_BINARY) == -1) {
+    if (handle != INVALID_HANDLE_VALUE && is_folder(handle)) {
+        errno = is_working_folder(handle) ? EBADF : EISDIR;
+        return -1;
+    }
+    if (handle == INVALID_HANDLE_VALUE || _setmode(fd, _O_BINARY) == -1) {
         errno = EBADF;
         return -1;
     }
@@ -166,24 +220,6 @@ int duplicate_descriptor(int fd)
     if (copy >= 0)
         _setmode(copy, _O_BINARY);
     return copy;
-}
-
-// Which file the handle is open on. Wine cannot read the volume of a handle
-// that a program was started with, only the file's number: the identity is
-// then known without its volume.
-static std::optional<file_identity> identity_of(HANDLE handle)
-{
-    BY_HANDLE_FILE_INFORMATION information;
-    if (GetFileInformationByHandle(handle, &information))
-        return file_identity{information.dwVolumeSerialNumber,
-                             std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow, true};
-    FILE_ID_INFO id;
-    if (!GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id))
-        return std::nullopt;
-    std::uint64_t index = 0;
-    for (int i = 7; i >= 0; --i)
-        index = index << 8 | id.FileId.Identifier[i];
-    return file_identity{0, index, false};
 }
 
 std::optional<file_facts> describe_file(int fd)
@@ -215,9 +251,17 @@ std::optional<file_facts> describe_file(int fd)
     facts.size = static_cast<std::uint64_t>(size);
     facts.identity = identity_of(handle);
     FILE_BASIC_INFO basic;
-    if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
+    if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) {
         facts.modified = static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart);
+        facts.changed = static_cast<std::uint64_t>(basic.ChangeTime.QuadPart);
+    }
     return facts;
+}
+
+std::optional<file_facts> describe_named_file(const char*)
+{
+    errno = ENOENT;
+    return std::nullopt;
 }
 
 std::size_t prepare_output(int, const file_facts&)

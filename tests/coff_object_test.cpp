@@ -127,6 +127,8 @@ TEST(coff_object, defines_the_array_and_its_size_for_each_machine)
         {"placed", ".hexinit_placed", 16, false, false, 7},
         {"short_section", "data", 1, false, true, 5},
         {"exactly8", ".rdata$a", 32, false, false, 2},
+        // Short, but read as an offset in the string table if written as it is.
+        {"slashed", "/4", 8, false, false, 3},
         {"a_name_longer_than_eight_bytes", "", 128, true, true, 1000},
     };
     for (const machine_facts& facts : machines) {
@@ -145,6 +147,8 @@ TEST(coff_object, defines_the_array_and_its_size_for_each_machine)
             EXPECT_EQ(object.machine, facts.number) << context;
             EXPECT_EQ(object.time_stamp, 0u) << context;
             EXPECT_EQ(object.optional_header_size, 0u) << context;
+            // An object's header has none of the flags, which are an image's.
+            EXPECT_EQ(object.characteristics, 0u) << context;
             ASSERT_EQ(object.sections.size(), c.exported ? 3u : 2u) << context;
 
             const std::string data_name = *c.section ? c.section : ".rdata$" + std::string(c.name);

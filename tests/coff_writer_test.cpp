@@ -102,7 +102,19 @@ TEST_F(coff_writer, reports_each_mistake_and_failure)
         {{"--machine", "x64", "--name", "a", "in.bin"},
          1,
          "hexinit_coff: an input file and an output file are needed\n"},
+        {{"--machine", "x64", "--name", "a", "in.bin", "out.obj", "third.obj"},
+         1,
+         "hexinit_coff: an input file and an output file are needed\n"},
         {{"--machine", "x64", "--name", "a", "--section"}, 1, "hexinit_coff: --section needs a value\n"},
+        {{"--machine", "x64", "--name", "a", "--section", "", "in.bin", "out.obj"},
+         1,
+         "hexinit_coff: --section needs a name\n"},
+        {{"--machine", "x64", "--name", "a", "--alignment", "0", "in.bin", "out.obj"},
+         1,
+         "hexinit_coff: --alignment \"0\" is not a power of two from 1 to 8192\n"},
+        {{"--machine", "x64", "--name", "a-b", "in.bin", "out.obj"},
+         1,
+         "hexinit_coff: --name \"a-b\" is not a C identifier\n"},
         {{"--machine", "x64", "--name", "a", "missing.bin", "out.obj"},
          2,
          "hexinit_coff: missing.bin: No such file or directory\n"},
@@ -130,6 +142,35 @@ TEST_F(coff_writer, reports_each_mistake_and_failure)
         << help.output;
 }
 
+// What the CMake functions may ask for is taken: names of every letter,
+// digit and the underscore, and every alignment up to the largest, 8192;
+// an array without --nul-terminated holds its bytes alone, in its own
+// section unless one is named.
+TEST_F(coff_writer, takes_every_name_and_alignment_that_may_be_asked_for)
+{
+    write_file("in.bin", "bytes\xff");
+    const struct {
+        std::string name;
+        std::string alignment;
+        std::uint32_t flag;
+    } cases[] = {
+        {"AZaz_09", "1", 0x00100000}, {"_9", "2", 0x00200000}, {"Z", "4096", 0x00d00000},
+        {"z", "8192", 0x00e00000},    {"a", "16", 0x00500000},
+    };
+    for (const auto& c : cases) {
+        fs::remove("out.obj");
+        const run_result result =
+            run({"--machine", "x64", "--name", c.name, "--alignment", c.alignment, "in.bin", "out.obj"});
+        ASSERT_EQ(result.status, 0) << c.name << ": " << result.errors;
+        EXPECT_EQ(result.errors, "") << c.name;
+        const coff_read object = read_coff(read_file("out.obj"));
+        const coff_section_read& data = object.section(".rdata$" + c.name);
+        EXPECT_EQ(data.bytes, "bytes\xff") << c.name;
+        EXPECT_EQ(data.characteristics & 0x00f00000u, c.flag) << c.name;
+        EXPECT_EQ(object.symbol(c.name).section, 1) << c.name;
+    }
+}
+
 // A file that ends before the size it had when it was opened (a FIFO is
 // refused; /proc's files say they are empty and then hold bytes): the
 // object would say one size and hold another, and is not made.
@@ -139,6 +180,26 @@ TEST_F(coff_writer, refuses_a_file_that_is_not_the_size_it_said)
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.errors, "hexinit_coff: /proc/version: changed while it was read\n");
     EXPECT_FALSE(fs::exists("out.obj"));
+}
+
+// A file cut, grown or rewritten while it is read (by another program;
+// here the fault library, once the first block is read), its modification
+// time put back too, is refused in the same way: the object would hold
+// other bytes than its size says, or bytes the file never held at once.
+TEST_F(coff_writer, refuses_a_file_changed_while_it_is_read)
+{
+    for (const std::string how : {"cut", "grow", "touch", "rewrite"}) {
+        write_file("in.bin", std::string((1 << 20) + 5000, 'b'));
+        run_options options;
+        options.arguments = {"hexinit_coff", "--machine", "x64", "--name", "a", "in.bin", "out.obj"};
+        options.environment = {"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=" + how,
+                               "LD_PRELOAD=" FAULT_INJECTION_LIBRARY,
+                               "ASAN_OPTIONS=verify_asan_link_order=0:halt_on_error=1:abort_on_error=1"};
+        const run_result result = run_program(COFF_PRELOADABLE_EXECUTABLE, options);
+        EXPECT_EQ(result.status, 2) << how;
+        EXPECT_EQ(result.errors, "hexinit_coff: in.bin: changed while it was read\n") << how;
+        EXPECT_FALSE(fs::exists("out.obj")) << how;
+    }
 }
 
 // COFF's offsets are 32-bit: a file past 4 GiB (a sparse one here) is

@@ -220,17 +220,34 @@ TEST_F(command_line, failures_are_reported_with_status_2)
     // Look-alikes of the help options, and a lone hyphen, are file names.
     for (const std::string name : {"-H", "-help", "--Help", "/h", "-?", "-"})
         cases.push_back({{name}, {}, "hexinit: " + name + ": No such file or directory\n", ""});
-    const std::pair<std::string, std::string> unopenable[] = {
-        {"missing.bin", "No such file or directory"},
-        {"", "No such file or directory"},
-        {"folder", "Is a directory"},
-        {"existing.txt/inside", "Not a directory"},
+    // A name shows as it is, or, where it is empty or would not keep the
+    // message on one line as it is, quoted and escaped.
+    const struct {
+        std::string input;
+        std::string shown;
+        std::string reason;
+    } unopenable[] = {
+        {"missing.bin", "missing.bin", "No such file or directory"},
+        {"", "\"\"", "No such file or directory"},
+        {"folder", "folder", "Is a directory"},
+        {"existing.txt/inside", "existing.txt/inside", "Not a directory"},
+        {"two\nlines.bin", "\"two\\nlines.bin\"", "No such file or directory"},
+        {"cr\r\t\x1b[2J\x7f", "\"cr\\r\\t\\x1b[2J\\x7f\"", "No such file or directory"},
+        {"say \"a\\b\"\n", "\"say \\\"a\\\\b\\\"\\n\"", "No such file or directory"},
+        {"say \"a\\b\"", "say \"a\\b\"", "No such file or directory"},
     };
-    for (const auto& [input, reason] : unopenable) {
+    for (const auto& c : unopenable) {
         for (const std::vector<std::string>& arguments :
-             std::vector<std::vector<std::string>>{{input, "existing.txt"}, {input, "new.txt"}, {input}})
-            cases.push_back({arguments, {}, "hexinit: " + input + ": " + reason + "\n", ""});
+             std::vector<std::vector<std::string>>{{c.input, "existing.txt"}, {c.input, "new.txt"}, {c.input}})
+            cases.push_back({arguments, {}, "hexinit: " + c.shown + ": " + c.reason + "\n", ""});
     }
+    cases.push_back(
+        {{"in.bin", "no\nsuch/out.txt"}, {}, "hexinit: \"no\\nsuch/out.txt\": No such file or directory\n", ""});
+    // A closed standard output is not the file that /dev/stdout names.
+    cases.push_back({{"in.bin", "/dev/stdout"},
+                     with_standard_output({output_to::closed}),
+                     "hexinit: /dev/stdout: No such file or directory\n",
+                     ""});
     for (const std::string& output :
          {"data.bin"s, "./data.bin"s, "sub/../data.bin"s, "hard.bin"s, "soft.bin"s, (folder_ / "data.bin").string()})
         cases.push_back(

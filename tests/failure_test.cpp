@@ -81,18 +81,31 @@ TEST_F(injected_failure, read_error_part_way_closes_the_list_and_fails)
 
 // A regular input that another program cuts, grows or rewrites while it is
 // read, named or as standard input, fails once the list is closed: the text
-// on standard output is not that of the file. A pipe is read as it comes.
+// on standard output is not that of the file. So does one rewritten with its
+// modification time put back (its change time tells), one touched where no
+// change time is kept (its modification time tells), one cut where the
+// clock has not moved (its size tells), and one that cannot be looked at
+// again after the read. A pipe is read as it comes.
 TEST_F(injected_failure, an_input_changed_while_read_fails)
 {
     const std::string bytes = counting_bytes(5000);
-    for (const std::string how : {"cut", "grow", "touch"}) {
+    const std::vector<std::vector<std::string>> changes = {
+        {"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=cut"},
+        {"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=grow"},
+        {"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=touch"},
+        {"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=touch", "HEXINIT_NO_CHANGE_TIME=1"},
+        {"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=rewrite"},
+        {"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=cut", "HEXINIT_STILL_CLOCK=1"},
+        {"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=grow", "HEXINIT_STILL_CLOCK=1"},
+        {"HEXINIT_FAIL_FSTAT_AFTER=5000"},
+    };
+    for (const std::vector<std::string>& change : changes) {
         for (const bool named : {true, false}) {
-            const std::string context = how + (named ? ", named" : ", as standard input");
+            const std::string context = testing::PrintToString(change) + (named ? ", named" : ", as standard input");
             write_file("in.bin", bytes);
             const run_options options = named ? run_options{} : with_standard_input({input_from::file, "in.bin"});
             const run_result result =
-                run_failing({"HEXINIT_CHANGE_INPUT_AFTER=1000", "HEXINIT_CHANGE_INPUT=" + how},
-                            named ? std::vector<std::string>{"in.bin"} : std::vector<std::string>{}, options);
+                run_failing(change, named ? std::vector<std::string>{"in.bin"} : std::vector<std::string>{}, options);
             EXPECT_EQ(result.status, 2) << context;
             EXPECT_EQ(result.output.substr(result.output.size() - 3), "\n}\n") << context;
             EXPECT_EQ(result.errors, "hexinit: " + std::string(named ? "in.bin" : "standard input") +
@@ -105,6 +118,23 @@ TEST_F(injected_failure, an_input_changed_while_read_fails)
     EXPECT_EQ(piped.status, 0);
     EXPECT_EQ(piped.errors, "");
     EXPECT_SAME_TEXT(piped.output, model_text(bytes));
+    // Where the clock has not moved and nothing changes, nothing is reported.
+    write_file("in.bin", bytes);
+    const run_result unchanged = run_failing({"HEXINIT_STILL_CLOCK=1"}, {"in.bin"});
+    EXPECT_EQ(unchanged.status, 0);
+    EXPECT_EQ(unchanged.errors, "");
+    EXPECT_SAME_TEXT(unchanged.output, model_text(bytes));
+}
+
+// A read that fails in a file that changed meanwhile is one failure, in
+// one line: the read's.
+TEST_F(injected_failure, a_read_error_in_a_changed_input_is_reported_once)
+{
+    write_file("in.bin", counting_bytes(5000));
+    const run_result result = run_failing(
+        {"HEXINIT_CHANGE_INPUT_AFTER=100", "HEXINIT_CHANGE_INPUT=grow", "HEXINIT_FAIL_READ_AFTER=1000"}, {"in.bin"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.errors, "hexinit: in.bin: Input/output error\n");
 }
 
 // Writes that fail at once or part-way, to a file or to standard output,

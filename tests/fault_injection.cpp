@@ -5,8 +5,19 @@
 //   HEXINIT_CHANGE_INPUT_AFTER=N  once reads have taken N bytes, the regular
 //                                file read is changed, as by another program,
 //                                as HEXINIT_CHANGE_INPUT says: `cut` to N bytes,
-//                                `grow`n by 100 bytes, or `touch`ed (its size
-//                                kept, its modification time a second later)
+//                                `grow`n by 100 bytes, `touch`ed (its size
+//                                kept, its modification time a second later),
+//                                or `rewrite`n (its first bytes others, its
+//                                size kept and its modification time put
+//                                back, as `touch -d` would)
+//   HEXINIT_STILL_CLOCK=1        fstat reports the times of every regular file
+//                                as 0, as on a file system whose clock has
+//                                not moved since the file was opened
+//   HEXINIT_NO_CHANGE_TIME=1     fstat reports the change time of every
+//                                regular file as 0, as a file system that
+//                                keeps none
+//   HEXINIT_FAIL_FSTAT_AFTER=N   fstat fails with EIO once reads have taken
+//                                N bytes
 //   HEXINIT_FAIL_WRITE_AFTER=N   writes, except to standard error, fail with
 //                                ENOSPC once N bytes have been written
 //   HEXINIT_SHORT_WRITES=N       writes, except to standard error, succeed but
@@ -16,6 +27,11 @@
 //                                error, fails with EINTR, as when a signal
 //                                arrives before it takes anything
 //   HEXINIT_WRITES_TAKE_NOTHING=1  writes, except to standard error, return 0
+//   HEXINIT_WRITES_TAKE_NOTHING_AFTER=N  so do they once N bytes have been
+//                                written
+//   HEXINIT_SIGNAL_AFTER_WRITTEN=N  once writes have taken N bytes, SIGTERM
+//                                arrives, as a stop from outside at that
+//                                moment would
 //   HEXINIT_FAIL_CLOSE=1         closing a descriptor that was written to
 //                                fails with EIO (as a deferred write error does)
 //   HEXINIT_INTERRUPT_CLOSE=1    closing a descriptor that was written to closes
@@ -27,6 +43,8 @@
 //                                systems; the files stay as they were
 //   HEXINIT_FAIL_REPLACE=1       renaming a file (rename, renameat2) fails with
 //                                EXDEV, while linking one still works
+//   HEXINIT_REPLACE_BUSY=1       renaming a file (rename, renameat2) fails with
+//                                EBUSY, as over a file mounted over
 //   HEXINIT_FAIL_EXCLUSIVE_OPEN=1  creating a file with O_EXCL, or one without a
 //                                name (O_TMPFILE), fails with EACCES, as in a
 //                                folder that cannot be written
@@ -111,16 +129,23 @@ size_t short_write_size(long largest, size_t size)
     return taken < size ? taken : size;
 }
 
-// What fstat reports, with HEXINIT_SAME_INODE set.
+// What fstat reports, with HEXINIT_SAME_INODE, HEXINIT_STILL_CLOCK or
+// HEXINIT_NO_CHANGE_TIME set.
 template <typename Status>
 void report_same_inode(int fd, Status& status)
 {
     static const long inode = limit_from("HEXINIT_SAME_INODE");
     static const bool same_device = limit_from("HEXINIT_SAME_DEVICE") > 0;
+    static const bool still_clock = limit_from("HEXINIT_STILL_CLOCK") > 0;
+    static const bool no_change_time = limit_from("HEXINIT_NO_CHANGE_TIME") > 0;
     if (inode >= 0 && S_ISREG(status.st_mode)) {
         status.st_ino = static_cast<decltype(status.st_ino)>(inode);
         status.st_dev = static_cast<decltype(status.st_dev)>(same_device ? 1000 : 1000 + fd);
     }
+    if (still_clock && S_ISREG(status.st_mode))
+        status.st_mtim = timespec{};
+    if ((still_clock || no_change_time) && S_ISREG(status.st_mode))
+        status.st_ctim = timespec{};
 }
 
 // True, with errno set to `error`, when the variable `name` asks for a failure.
@@ -220,6 +245,14 @@ void change_input_once_read(int fd)
     } else if (std::strcmp(how, "grow") == 0) {
         const std::string more(100, 'g');
         (void)!write(writer, more.data(), more.size());
+    } else if (std::strcmp(how, "rewrite") == 0) {
+        const std::string other(10, 'r');
+        const int rewriter = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (rewriter < 0 || pwrite(rewriter, other.data(), other.size(), 0) != static_cast<ssize_t>(other.size()))
+            std::abort();
+        const timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
+        futimens(rewriter, times);
+        close(rewriter);
     } else {
         const timespec times[2] = {{0, UTIME_OMIT}, {status.st_mtim.tv_sec + 1, status.st_mtim.tv_nsec}};
         futimens(writer, times);
@@ -248,6 +281,8 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t size)
     static const long limit = limit_from("HEXINIT_FAIL_WRITE_AFTER");
     static const long largest_write = limit_from("HEXINIT_SHORT_WRITES");
     static const bool take_nothing = limit_from("HEXINIT_WRITES_TAKE_NOTHING") > 0;
+    static const long take_nothing_after = limit_from("HEXINIT_WRITES_TAKE_NOTHING_AFTER");
+    static const long signal_after = limit_from("HEXINIT_SIGNAL_AFTER_WRITTEN");
     if (fd == STDERR_FILENO)
         return real_write(fd, buffer, size);
     const size_t discarded = discarded_part(fd, size);
@@ -259,14 +294,18 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t size)
     }
     if (!within_limit(limit, bytes_written, size, ENOSPC) || interrupted())
         return -1;
-    if (take_nothing)
+    if (take_nothing || (take_nothing_after >= 0 && bytes_written >= take_nothing_after))
         return 0;
+    if (take_nothing_after >= 0 && static_cast<long>(size) > take_nothing_after - bytes_written)
+        size = static_cast<size_t>(take_nothing_after - bytes_written);
     const ssize_t put = real_write(fd, buffer, short_write_size(largest_write, size));
     if (put > 0) {
         bytes_written += put;
         if (fd >= 0 && fd < 1024)
             written_to[fd] = true;
     }
+    if (signal_after >= 0 && bytes_written >= signal_after && bytes_written - put < signal_after)
+        raise(SIGTERM);
     return put;
 }
 
@@ -319,9 +358,22 @@ extern "C" int ftruncate64(int fd, off64_t length) noexcept
 
 // Both names, as a build with 64-bit file offsets calls fstat64. (The C
 // library exports fstat as a function of its own since glibc 2.33.)
+// True, with errno set to EIO, once reads have taken the bytes that
+// HEXINIT_FAIL_FSTAT_AFTER gives.
+static bool fstat_fails()
+{
+    static const long after = limit_from("HEXINIT_FAIL_FSTAT_AFTER");
+    if (after < 0 || bytes_read < after)
+        return false;
+    errno = EIO;
+    return true;
+}
+
 extern "C" int fstat(int fd, struct stat* status) noexcept
 {
     static auto* const real_fstat = real<int(int, struct stat*)>("fstat");
+    if (fstat_fails())
+        return -1;
     const int result = real_fstat(fd, status);
     if (result == 0)
         report_same_inode(fd, *status);
@@ -331,6 +383,8 @@ extern "C" int fstat(int fd, struct stat* status) noexcept
 extern "C" int fstat64(int fd, struct stat64* status) noexcept
 {
     static auto* const real_fstat64 = real<int(int, struct stat64*)>("fstat64");
+    if (fstat_fails())
+        return -1;
     const int result = real_fstat64(fd, status);
     if (result == 0)
         report_same_inode(fd, *status);
@@ -349,14 +403,18 @@ extern "C" int rename(const char* from, const char* to) noexcept
 {
     static auto* const real_rename = real<int(const char*, const char*)>("rename");
     held_until_released();
-    return fails("HEXINIT_FAIL_RENAME", EXDEV) || fails("HEXINIT_FAIL_REPLACE", EXDEV) ? -1 : real_rename(from, to);
+    return fails("HEXINIT_FAIL_RENAME", EXDEV) || fails("HEXINIT_FAIL_REPLACE", EXDEV) ||
+                   fails("HEXINIT_REPLACE_BUSY", EBUSY)
+               ? -1
+               : real_rename(from, to);
 }
 
 extern "C" int renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned flags) noexcept
 {
     static auto* const real_renameat2 = real<int(int, const char*, int, const char*, unsigned)>("renameat2");
     held_until_released();
-    return fails("HEXINIT_FAIL_RENAME", EXDEV) || fails("HEXINIT_FAIL_REPLACE", EXDEV)
+    return fails("HEXINIT_FAIL_RENAME", EXDEV) || fails("HEXINIT_FAIL_REPLACE", EXDEV) ||
+                   fails("HEXINIT_REPLACE_BUSY", EBUSY)
                ? -1
                : real_renameat2(from_folder, from, to_folder, to, flags);
 }

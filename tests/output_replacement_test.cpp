@@ -10,11 +10,14 @@
 #include "text_model.h"
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -513,6 +516,39 @@ TEST_F(command_line, a_standard_stream_named_as_the_output_is_written_as_it_stan
     }
 }
 
+// Standard output that is a socket, which cannot be opened by a name, is
+// written as it stands when it is named /dev/stdout, as when it is not named.
+TEST_F(command_line, a_socket_as_standard_output_is_written_when_named)
+{
+    const std::string bytes = bytes_counting_by_13(1000);
+    write_file("in.bin", bytes);
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"in.bin"}, {"in.bin", "/dev/stdout"}}) {
+        const run_result result = run(arguments, with_standard_output({output_to::socket}));
+        EXPECT_EQ(result.status, 0) << arguments.size();
+        EXPECT_EQ(result.errors, "") << arguments.size();
+        EXPECT_SAME_TEXT(result.output, model_text(bytes)) << arguments.size();
+    }
+}
+
+// Files opened while standard input and output are closed are given their
+// descriptors by the system: they are not taken for those streams, and the
+// output is replaced whole, as any other.
+TEST_F(command_line, files_opened_while_standard_streams_are_closed_are_not_taken_for_them)
+{
+    const std::string bytes = bytes_counting_by_13(100);
+    write_file("in.bin", bytes);
+    write_file("out.txt", old_output);
+    run_options closed;
+    closed.standard_input = {input_from::closed};
+    closed.standard_output = {output_to::closed};
+    const run_result result = run({"in.bin", "out.txt"}, closed);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_SAME_TEXT(read_file("out.txt"), model_text(bytes));
+    EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt"}));
+}
+
 // Outputs that are no file to replace are written in place: a FIFO, whose
 // reader gets the text and which stays a FIFO, and standard output under
 // another name, still the file that the caller opened, appended to.
@@ -591,6 +627,42 @@ TEST_F(command_line, in_a_folder_that_cannot_be_written_the_output_is_written_in
     EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "locked", "target.txt"}));
 }
 
+// A copy of the fault library in a folder of its own that every user may
+// read, for a program run as another user: the build's folder may be one
+// that others cannot enter (a clone in a home folder of mode 0700, or made
+// by mktemp -d), and the library must not be left out unseen.
+class fault_library_open_to_all {
+public:
+    fault_library_open_to_all()
+    {
+        std::string folder = std::string(P_tmpdir) + "/hexinit-fault-library.XXXXXX";
+        if (mkdtemp(folder.data()) == nullptr)
+            throw std::runtime_error("cannot make a folder for the fault library: " + folder);
+        folder_ = folder;
+        fs::permissions(folder_, static_cast<fs::perms>(0755));
+        fs::copy_file(FAULT_INJECTION_LIBRARY, path());
+        fs::permissions(path(), static_cast<fs::perms>(0755));
+    }
+    ~fault_library_open_to_all() { fs::remove_all(folder_); }
+    fault_library_open_to_all(const fault_library_open_to_all&) = delete;
+    fault_library_open_to_all& operator=(const fault_library_open_to_all&) = delete;
+
+    std::string path() const { return (folder_ / "libhexinit_fault_injection.so").string(); }
+
+    // The options of a run that preload this copy in place of the build's library.
+    run_options preloading_it(run_options options) const
+    {
+        for (std::string& entry : options.environment) {
+            if (entry.rfind("LD_PRELOAD=", 0) == 0)
+                entry = "LD_PRELOAD=" + path();
+        }
+        return options;
+    }
+
+private:
+    fs::path folder_;
+};
+
 // Another user's file that all may write, in a folder that all may write
 // but that is sticky (as /tmp is), may be written but not replaced: it is
 // written in place once the text is whole, keeping its owner, as `>` would.
@@ -606,12 +678,15 @@ TEST_F(injected_failure, another_users_file_in_a_sticky_folder_is_written_in_pla
     if (!run_unprivileged(unprivileged))
         GTEST_SKIP() << "cannot run the program as an unprivileged user "
                         "(setpriv missing, or the build folder not readable by others)";
+    const fault_library_open_to_all library;
     for (const written way : {written::unnamed, written::named}) {
         write_file("sticky/out.txt", old_output);
         ASSERT_EQ(chown("sticky/out.txt", 1234, 1234), 0);
         ASSERT_EQ(chmod("sticky/out.txt", 0666), 0);
         const ino_t inode = status_of("sticky/out.txt").st_ino;
-        const run_result result = run_failing(settings_for(way), {"in.bin", "sticky/out.txt"}, unprivileged);
+        const run_result result =
+            run_program(PRELOADABLE_EXECUTABLE,
+                        library.preloading_it(failing(settings_for(way), {"in.bin", "sticky/out.txt"}, unprivileged)));
         EXPECT_EQ(result.status, 0) << name_of(way);
         EXPECT_EQ(result.errors, "") << name_of(way);
         EXPECT_SAME_TEXT(read_file("sticky/out.txt"), model_text(bytes)) << name_of(way);
@@ -642,6 +717,76 @@ TEST_F(injected_failure, a_file_mounted_over_the_output_is_written_in_place)
         EXPECT_EQ(result.errors, "") << name_of(way);
         EXPECT_SAME_TEXT(read_file("volume.txt"), model_text(bytes)) << name_of(way);
         EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt", "volume.txt"})) << name_of(way);
+    }
+}
+
+// An output that the system refuses to replace (the library refuses as over
+// a file mounted over) is written in place once the text is whole; a write
+// that fails or takes nothing there, or a stop meanwhile, leaves it empty,
+// not part of a list, and each failure is reported with its own reason.
+TEST_F(injected_failure, an_output_that_cannot_be_replaced_is_written_in_place_or_emptied)
+{
+    const std::string bytes = bytes_counting_by_13(5000);
+    const std::string text = model_text(bytes);
+    write_file("in.bin", bytes);
+    // Past the text's own writes into the new file, into the copy in place.
+    const std::string into_the_copy = std::to_string(text.size() + 1000);
+    const struct {
+        std::string setting;
+        int status;
+        int signal;
+        std::string errors;
+    } cases[] = {
+        {"", 0, 0, ""},
+        {"HEXINIT_FAIL_WRITE_AFTER=" + into_the_copy, 2, 0, "hexinit: out.txt: No space left on device\n"},
+        {"HEXINIT_WRITES_TAKE_NOTHING_AFTER=" + into_the_copy, 2, 0, "hexinit: out.txt: Input/output error\n"},
+        {"HEXINIT_SIGNAL_AFTER_WRITTEN=" + into_the_copy, -1, SIGTERM, ""},
+    };
+    for (const written way : {written::unnamed, written::named}) {
+        for (const auto& c : cases) {
+            const std::string context = std::string(name_of(way)) + ", " + c.setting;
+            write_file("out.txt", old_output);
+            const ino_t inode = status_of("out.txt").st_ino;
+            std::vector<std::string> settings = settings_for(way);
+            settings.push_back("HEXINIT_REPLACE_BUSY=1");
+            if (!c.setting.empty())
+                settings.push_back(c.setting);
+            const run_result result = run_failing(settings, {"in.bin", "out.txt"});
+            EXPECT_EQ(result.status, c.status) << context;
+            EXPECT_EQ(result.signal, c.signal) << context;
+            EXPECT_EQ(result.errors, c.errors) << context;
+            EXPECT_SAME_TEXT(read_file("out.txt"), c.status == 0 ? text : "") << context;
+            EXPECT_EQ(status_of("out.txt").st_ino, inode) << context;
+            EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt"})) << context;
+        }
+    }
+}
+
+// Where the output cannot be written in place either (here it became a
+// folder while the run was held before replacing it), the refusal is what
+// is reported, and the new file is removed.
+TEST_F(injected_failure, an_output_neither_replaced_nor_written_reports_the_refusal)
+{
+    write_file("in.bin", bytes_counting_by_13(100));
+    for (const written way : {written::unnamed, written::named}) {
+        fs::remove_all("out.txt");
+        fs::remove("release");
+        write_file("out.txt", old_output);
+        std::vector<std::string> settings = settings_for(way);
+        settings.push_back("HEXINIT_REPLACE_BUSY=1");
+        settings.push_back("HEXINIT_HOLD_REPLACE=" + (folder_ / "release").string());
+        running_program running(PRELOADABLE_EXECUTABLE, failing(settings, {"in.bin", "out.txt"}));
+        // Held with its new file named beside the output.
+        for (int waited = 0; names_in(".").size() < 3 && waited < 10000; ++waited)
+            usleep(1000);
+        EXPECT_EQ(names_in(".").size(), 3u) << name_of(way) << ": the program did not get so far";
+        fs::remove("out.txt");
+        fs::create_directory("out.txt");
+        write_file("release", "");
+        const run_result result = running.wait();
+        EXPECT_EQ(result.status, 2) << name_of(way);
+        EXPECT_EQ(result.errors, "hexinit: out.txt: Device or resource busy\n") << name_of(way);
+        EXPECT_EQ(names_in("."), (std::set<std::string>{"in.bin", "out.txt", "release"})) << name_of(way);
     }
 }
 
@@ -686,7 +831,7 @@ TEST_F(command_line, a_refused_run_makes_no_file)
         {"data.bin", "hard.bin", "hexinit: hard.bin: " + same},
         {"missing.bin", "out.txt", "hexinit: missing.bin: " + missing},
         {"missing.bin", "new.txt", "hexinit: missing.bin: " + missing},
-        {"/dev/zero", "", "hexinit: : " + missing},
+        {"/dev/zero", "", "hexinit: \"\": " + missing},
     };
     for (const auto& c : cases) {
         const run_result result = run({c.input, c.output});
@@ -824,14 +969,21 @@ TEST_F(injected_failure, a_name_beside_the_output_too_long_to_keep_writes_it_in_
     const std::string output = folder + "o.inc";
     const std::string bytes = bytes_counting_by_13(100);
     write_file("in.bin", bytes);
-    for (const bool existing : {false, true}) {
-        if (existing)
-            write_file(output, old_output);
-        const run_result result = run_failing({"HEXINIT_NO_TMPFILE=1"}, {"in.bin", output});
-        EXPECT_EQ(result.status, 0) << (existing ? "over an output" : "a new output");
-        EXPECT_EQ(result.errors, "") << (existing ? "over an output" : "a new output");
-        EXPECT_SAME_TEXT(read_file(output), model_text(bytes)) << (existing ? "over an output" : "a new output");
-        EXPECT_EQ(names_in(folder), std::set<std::string>{"o.inc"});
+    // A file without a name takes the output's own name when there is none
+    // yet; one that replaces an output would need the long name beside it.
+    for (const written way : {written::named, written::unnamed}) {
+        for (const bool existing : {false, true}) {
+            const std::string context = std::string(name_of(way)) + (existing ? ", over an output" : ", a new output");
+            if (existing)
+                write_file(output, old_output);
+            else
+                fs::remove(output);
+            const run_result result = run_failing(settings_for(way), {"in.bin", output});
+            EXPECT_EQ(result.status, 0) << context;
+            EXPECT_EQ(result.errors, "") << context;
+            EXPECT_SAME_TEXT(read_file(output), model_text(bytes)) << context;
+            EXPECT_EQ(names_in(folder), std::set<std::string>{"o.inc"}) << context;
+        }
     }
     // Removed by names relative to this folder, which fit where whole paths would not.
     fs::remove(output);

@@ -17,6 +17,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -241,6 +242,14 @@ run_result run_program(const std::string& executable, const run_options& options
         pipe_ends output_pipe = make_pipe();
         output = std::move(output_pipe.write);
         output_reader = std::move(output_pipe.read);
+        break;
+    }
+    case output_to::socket: {
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            throw std::runtime_error("cannot create a pair of sockets");
+        output = descriptor(ends[0]);
+        output_reader = descriptor(ends[1]);
         break;
     }
     case output_to::file:

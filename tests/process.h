@@ -23,6 +23,7 @@ enum class input_from {
 enum class output_to {
     captured_file,  // a temporary file, read into run_result::output
     pipe,           // a pipe, read into run_result::output as it comes
+    socket,         // one end of a pair of sockets, read the same way
     file,           // appended to the file at the path; run_result::output stays empty
     closed,
 };

@@ -7,6 +7,10 @@
 //                                          program would, then gets the event
 //                                          of the console's closing, which
 //                                          Wine does not send
+//   windows_files_driver hold NAME         opens NAME sharing nothing with
+//                                          other programs, says "held", and
+//                                          keeps it open until its standard
+//                                          input ends
 #include "stop_cleanup.h"
 #include "system_files.h"
 
@@ -35,16 +39,36 @@ int console_closed(const char* name)
     return 3;  // the handler ends the process before
 }
 
+// Holds the file as a program that opens it without sharing does.
+int held(const char* name)
+{
+    const HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 1;
+    std::puts("held");
+    std::fflush(stdout);
+    char ignored[64];
+    DWORD got = 0;
+    while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), ignored, sizeof ignored, &got, nullptr) && got > 0) {
+    }
+    CloseHandle(file);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc != 3 || (std::strcmp(argv[1], "make-named") != 0 && std::strcmp(argv[1], "close-console") != 0)) {
-        std::fputs("usage: windows_files_driver make-named|close-console NAME\n", stderr);
+    const bool known = argc == 3 && (std::strcmp(argv[1], "make-named") == 0 ||
+                                     std::strcmp(argv[1], "close-console") == 0 || std::strcmp(argv[1], "hold") == 0);
+    if (!known) {
+        std::fputs("usage: windows_files_driver make-named|close-console|hold NAME\n", stderr);
         return 1;
     }
     if (std::strcmp(argv[1], "close-console") == 0)
         return console_closed(argv[2]);
+    if (std::strcmp(argv[1], "hold") == 0)
+        return held(argv[2]);
     const int fd = make_named_file(argv[2], nullptr);
     if (fd < 0) {
         std::printf("refused: %s\n", error_text(errno).c_str());

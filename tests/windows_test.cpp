@@ -462,6 +462,35 @@ TEST_F(windows_build, a_directory_is_refused_as_on_linux)
     for (const auto& c : cases)
         expect_failure(c.arguments, c.errors);
     EXPECT_FALSE(fs::exists("out.txt"));
+
+    // A folder as standard input says so too (a closed standard input,
+    // which Wine gives as the working folder, is another failure).
+    run_options folder_input = wine_options({});
+    folder_input.standard_input = {input_from::file, "sub dir"};
+    const run_result from_folder = run_program(HEXINIT_WINDOWS_EXECUTABLE, folder_input);
+    EXPECT_EQ(from_folder.status, 2);
+    EXPECT_EQ(from_folder.output, "");
+    EXPECT_EQ(from_folder.errors, "hexinit: standard input: Is a directory\r\n");
+}
+
+// An output that another program holds open without sharing it cannot be
+// written at all: the message says so, and the file is left as it was.
+TEST_F(windows_build, an_output_held_without_sharing_is_reported_as_held)
+{
+    if (std::string(WINDOWS_FILES_DRIVER).empty())
+        GTEST_SKIP() << "needs x86_64-w64-mingw32-g++, to build the Windows files driver";
+    write_file("in.bin", "abc");
+    write_file("held.txt", "keep");
+    run_options options = wine_options({"hold", "held.txt"});
+    options.arguments.front() = "windows_files_driver.exe";
+    running_program holder(WINDOWS_FILES_DRIVER, options);
+    std::string said;
+    read_until(holder.output(), said, 4, 30);
+    ASSERT_EQ(said.substr(0, 4), "held") << "the holding program did not start";
+    expect_failure({"in.bin", "held.txt"}, "hexinit: held.txt: held by another program, which does not share it\r\n");
+    holder.close_input();
+    EXPECT_EQ(holder.wait().status, 0);
+    EXPECT_EQ(read_file("held.txt"), "keep");
 }
 
 // A created output is the user's to change: a second run replaces it.

@@ -2,7 +2,7 @@
 # packages `cpack` makes of it in the build folder: a .tar.gz and a .deb of a
 # Linux build, a .zip of a Windows build.
 #
-# Every install holds the licence, and the manual page, gzipped where man(1)
+# Every install holds the licence, and the manual pages, gzipped where man(1)
 # reads it; on Windows, which has no man(1), the manual rendered as HTML,
 # beside the licence and the README. The .deb holds the licence as Debian's
 # machine-readable copyright file instead, with a Debian changelog made from
@@ -28,14 +28,18 @@ if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
   find_program(HEXINIT_MANDOC mandoc)
   if(HEXINIT_MANDOC)
-    set(manual_html ${hexinit_documents}/hexinit.html)
-    add_custom_command(OUTPUT ${manual_html}
-      COMMAND ${CMAKE_COMMAND} -DMANDOC=${HEXINIT_MANDOC} -DPAGE=${PROJECT_SOURCE_DIR}/doc/hexinit.1
-              -DOUTPUT=${manual_html} -P ${PROJECT_SOURCE_DIR}/cmake/build/render_manual.cmake
-      DEPENDS ${PROJECT_SOURCE_DIR}/doc/hexinit.1 ${PROJECT_SOURCE_DIR}/cmake/build/render_manual.cmake
-      COMMENT "Rendering the manual page as HTML" VERBATIM)
-    add_custom_target(hexinit_manual_html ALL DEPENDS ${manual_html})
-    install(FILES ${manual_html} DESTINATION .)
+    set(manuals_html "")
+    foreach(page hexinit hexinit-embed)
+      set(manual_html ${hexinit_documents}/${page}.html)
+      add_custom_command(OUTPUT ${manual_html}
+        COMMAND ${CMAKE_COMMAND} -DMANDOC=${HEXINIT_MANDOC} -DPAGE=${PROJECT_SOURCE_DIR}/doc/${page}.1
+                -DOUTPUT=${manual_html} -P ${PROJECT_SOURCE_DIR}/cmake/build/render_manual.cmake
+        DEPENDS ${PROJECT_SOURCE_DIR}/doc/${page}.1 ${PROJECT_SOURCE_DIR}/cmake/build/render_manual.cmake
+        COMMENT "Rendering the manual page ${page}.1 as HTML" VERBATIM)
+      list(APPEND manuals_html ${manual_html})
+    endforeach()
+    add_custom_target(hexinit_manual_html ALL DEPENDS ${manuals_html})
+    install(FILES ${manuals_html} DESTINATION .)
   else()
     message(WARNING "mandoc was not found: the package goes without the manual in HTML "
       "(on Debian: apt-get install mandoc)")
@@ -44,11 +48,13 @@ else()
   # gzip -9n: the smallest file, and no name or time in its header, so that two
   # builds of a package hold the same bytes.
   if(HEXINIT_GZIP)
-    add_custom_command(OUTPUT ${hexinit_documents}/hexinit.1.gz
-      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/doc/hexinit.1 ${hexinit_documents}/hexinit.1
-      COMMAND ${HEXINIT_GZIP} -9nf ${hexinit_documents}/hexinit.1
-      DEPENDS ${PROJECT_SOURCE_DIR}/doc/hexinit.1
-      VERBATIM)
+    foreach(page hexinit hexinit-embed)
+      add_custom_command(OUTPUT ${hexinit_documents}/${page}.1.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/doc/${page}.1 ${hexinit_documents}/${page}.1
+        COMMAND ${HEXINIT_GZIP} -9nf ${hexinit_documents}/${page}.1
+        DEPENDS ${PROJECT_SOURCE_DIR}/doc/${page}.1
+        VERBATIM)
+    endforeach()
     add_custom_command(OUTPUT ${hexinit_documents}/changelog.gz
       COMMAND ${CMAKE_COMMAND} -DCHANGES=${PROJECT_SOURCE_DIR}/CHANGELOG.md -DOUTPUT=${hexinit_documents}/changelog
               -DPACKAGE=hexinit -DVERSION=${PROJECT_VERSION} -DMAINTAINER=${HEXINIT_PACKAGE_MAINTAINER}
@@ -56,10 +62,13 @@ else()
       COMMAND ${HEXINIT_GZIP} -9nf ${hexinit_documents}/changelog
       DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${hexinit_debian_sources}/changelog.cmake
       VERBATIM)
-    add_custom_target(hexinit_documents ALL DEPENDS ${hexinit_documents}/hexinit.1.gz ${hexinit_documents}/changelog.gz)
-    install(FILES ${hexinit_documents}/hexinit.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    add_custom_target(hexinit_documents ALL DEPENDS ${hexinit_documents}/hexinit.1.gz
+      ${hexinit_documents}/hexinit-embed.1.gz ${hexinit_documents}/changelog.gz)
+    install(FILES ${hexinit_documents}/hexinit.1.gz ${hexinit_documents}/hexinit-embed.1.gz
+      DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   else()
-    install(FILES ${PROJECT_SOURCE_DIR}/doc/hexinit.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${PROJECT_SOURCE_DIR}/doc/hexinit.1 ${PROJECT_SOURCE_DIR}/doc/hexinit-embed.1
+      DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
 
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT hexinit_license)
@@ -69,6 +78,7 @@ endif()
 # from the programs, as distributions do.
 if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" AND CMAKE_OBJCOPY)
   foreach(program ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:hexinit>
+                  ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:hexinit_embed>
                   ${CMAKE_INSTALL_LIBEXECDIR}/hexinit/$<TARGET_FILE_NAME:hexinit_coff>)
     install(CODE "
       if(CMAKE_INSTALL_DO_STRIP)

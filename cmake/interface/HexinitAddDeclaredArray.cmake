@@ -161,9 +161,6 @@ function(_hexinit_add_declared_array_at_folder_end target name given_input heade
   else()
     _hexinit_check_declared_route("${call}" ${definition} ${route} ${language} "${input}")
   endif()
-  if(route STREQUAL "OBJECT")
-    _hexinit_check_coff_alignment("${call}" ${alignment})
-  endif()
   if(route STREQUAL "EMBED")
     set(language C)
   endif()
@@ -172,7 +169,6 @@ function(_hexinit_add_declared_array_at_folder_end target name given_input heade
   string(TOLOWER ${route} route)
   cmake_language(CALL _hexinit_define_by_${route} ${definition} ${language} "${folder}" ${name} "${input}"
     "${header}" ${nul} "${element_type}" ${alignment} "${section}")
-  set_target_properties(${definition} PROPERTIES _HEXINIT_ARRAY_NAME ${name})
   _hexinit_give_definition(${target} ${definition} "${include_folder}")
 endfunction()
 
@@ -256,9 +252,7 @@ function(_hexinit_declared_linkage target macro building text)
   elseif(type STREQUAL "OBJECT_LIBRARY")
     file(READ "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/object_linkage.h.in" template)
   else()
-    set(template "/* @target@ is not a shared library: its arrays need no marking. */\n"
-      "#ifndef @linkage_macro@\n#define @linkage_macro@\n#endif\n")
-    string(CONCAT template ${template})
+    file(READ "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/plain_linkage.h.in" template)
   endif()
   string(CONFIGURE "${template}" configured @ONLY)
   set(${macro} ${linkage_macro} PARENT_SCOPE)
@@ -271,10 +265,10 @@ endfunction()
 # too. An object library passes on only its own
 # objects, so the definition's come to its consumers through its link
 # interface, and to those of the object library installed and exported
-# from where _hexinit_install_array_object installs it. An object written
-# whole (OBJECT's) is not among those that the definition compiles: the
-# target (or an object library's consumers) links it itself, once the
-# definition has made it.
+# from where _hexinit_install_array_objects installs them. An object
+# written whole (OBJECT's) is not among those that the definition
+# compiles: the target (or an object library's consumers) links it
+# itself, once the definition has made it.
 function(_hexinit_give_definition target definition include_folder)
   get_target_property(type ${target} TYPE)
   get_target_property(written ${definition} _HEXINIT_WRITTEN_OBJECT)
@@ -283,17 +277,13 @@ function(_hexinit_give_definition target definition include_folder)
   else()
     set(written "")
   endif()
-  get_target_property(name ${definition} _HEXINIT_ARRAY_NAME)
-  if(type STREQUAL "OBJECT_LIBRARY" AND name)
+  if(type STREQUAL "OBJECT_LIBRARY")
     set(interface "$<BUILD_INTERFACE:$<TARGET_OBJECTS:${definition}>>")
     foreach(object IN LISTS written)
       list(APPEND interface "$<BUILD_INTERFACE:${object}>")
     endforeach()
-    _hexinit_install_array_object(${target} ${definition} ${name} "${written}" installed)
+    _hexinit_install_array_objects(${target} ${definition} "${written}" installed)
     target_link_libraries(${target} INTERFACE ${interface} ${installed})
-  elseif(type STREQUAL "OBJECT_LIBRARY")
-    # A file table's definition, of many objects, which are not installed.
-    target_link_libraries(${target} INTERFACE "$<TARGET_OBJECTS:${definition}>" ${written})
   else()
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:${definition}> ${written})
   endif()
@@ -304,14 +294,15 @@ function(_hexinit_give_definition target definition include_folder)
   target_include_directories(${target} ${scope} "$<BUILD_INTERFACE:${include_folder}>")
 endfunction()
 
-# Installs the object of the array <name> that <definition> defines for
-# the object library <target>, in <libdir>/hexinit_arrays/<target>, and
-# sets <interface> to the link interface that names it where the library
-# is installed and exported: its consumers link it, which they would not
-# find among the library's own objects. The definition is built with the
-# library, so that an install finds its object; that of a library kept
-# out of the build's default targets is installed where it has been built.
-function(_hexinit_install_array_object target definition name written interface)
+# Installs the objects that <definition> compiles for the object library
+# <target>, and the objects <written> that it writes whole, in
+# <libdir>/hexinit_arrays/<target>, and sets <interface> to the link
+# interface that names each where the library is installed and exported:
+# its consumers link them, which they would not find among the library's
+# own objects. The definition is built with the library, so that an
+# install finds its objects; that of a library kept out of the build's
+# default targets is installed where it has been built.
+function(_hexinit_install_array_objects target definition written interface)
   set(${interface} "" PARENT_SCOPE)
   if(CMAKE_SKIP_INSTALL_RULES)
     return()
@@ -328,24 +319,46 @@ function(_hexinit_install_array_object target definition name written interface)
     set(destination "${CMAKE_INSTALL_LIBDIR}")
   endif()
   string(APPEND destination "/hexinit_arrays/${target}")
-  if(written)
-    get_filename_component(file_name "${written}" NAME)
-    install(FILES "${written}" DESTINATION "${destination}" ${optional})
-  else()
-    # The definition compiles one source, whose object takes the array's name.
-    set(extension "${CMAKE_C_OUTPUT_EXTENSION}")
-    if(NOT extension)
-      set(extension "${CMAKE_CXX_OUTPUT_EXTENSION}")
+  set(file_names "")
+  foreach(object IN LISTS written)
+    get_filename_component(file_name "${object}" NAME)
+    install(FILES "${object}" DESTINATION "${destination}" ${optional})
+    list(APPEND file_names "${file_name}")
+  endforeach()
+  # The compiled sources' objects, by one rule: each named by its source's
+  # stem (_hexinit_write_definition), as the interface names it, whatever
+  # the generator calls it (stem.c.o, stem.obj). A rule for each, picking
+  # its object from the definition's, would cost a table of 1,000 files
+  # seconds at each configuration.
+  set(extension "${CMAKE_C_OUTPUT_EXTENSION}")
+  if(NOT extension)
+    set(extension "${CMAKE_CXX_OUTPUT_EXTENSION}")
+  endif()
+  get_target_property(stems ${definition} _HEXINIT_SOURCE_STEMS)
+  if(stems)
+    set(folder "${destination}")
+    if(NOT IS_ABSOLUTE "${folder}")
+      set(folder "\${CMAKE_INSTALL_PREFIX}/${folder}")
     endif()
-    set(file_name "${name}${extension}")
-    install(FILES "$<TARGET_OBJECTS:${definition}>" DESTINATION "${destination}" RENAME "${file_name}"
-      ${optional})
+    set(objects "\"$<JOIN:$<TARGET_OBJECTS:${definition}>,\" \">\"")
+    install(CODE "foreach(object IN ITEMS ${objects})
+  get_filename_component(name \"\${object}\" NAME)
+  string(REGEX REPLACE \"([.](c|cpp))?[.][^.]*$\" \"\" stem \"\${name}\")
+  file(INSTALL \"\${object}\" DESTINATION \"${folder}\" RENAME \"\${stem}${extension}\" ${optional})
+endforeach()")
+    foreach(stem IN LISTS stems)
+      list(APPEND file_names "${stem}${extension}")
+    endforeach()
   endif()
-  set(installed "${destination}/${file_name}")
-  if(NOT IS_ABSOLUTE "${destination}")
-    set(installed "$<INSTALL_PREFIX>/${installed}")
-  endif()
-  set(${interface} "$<INSTALL_INTERFACE:${installed}>" PARENT_SCOPE)
+  set(installed "")
+  foreach(file_name IN LISTS file_names)
+    set(path "${destination}/${file_name}")
+    if(NOT IS_ABSOLUTE "${destination}")
+      set(path "$<INSTALL_PREFIX>/${path}")
+    endif()
+    list(APPEND installed "$<INSTALL_INTERFACE:${path}>")
+  endforeach()
+  set(${interface} "${installed}" PARENT_SCOPE)
 endfunction()
 
 # Puts <header>, which the end of the folder writes for one of <target>'s

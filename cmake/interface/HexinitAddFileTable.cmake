@@ -176,14 +176,14 @@ endfunction()
 # removed or renamed in them.
 function(_hexinit_configure_again_on_change folder patterns found)
   if(NOT found MATCHES "[\"$]")
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS LIST_DIRECTORIES false ${patterns})
+    file(GLOB_RECURSE searched_at_each_build CONFIGURE_DEPENDS LIST_DIRECTORIES false ${patterns})
     return()
   endif()
   file(GLOB_RECURSE globbed LIST_DIRECTORIES true "${folder}/*")
   _hexinit_listed_names("${folder}" "${globbed}" names)
   set(folders "${folder}")
   foreach(name IN LISTS names)
-    if(NOT name MATCHES "//[so]")
+    if(NOT name MATCHES "//[soc]")
       list(APPEND folders "${name}")
     endif()
   endforeach()
@@ -196,19 +196,22 @@ endfunction()
 
 # Sets <names> to the paths of <globbed>, a search's result below <folder>,
 # each a list element whatever its name holds: a CMake list splits at a
-# semicolon, and joins the elements after a [ without its ]. In a name,
-# a semicolon is kept as //s and [ as //o (a path found has no //), so that
-# _hexinit_check_listed_name can refuse it by name.
+# semicolon, and joins the elements after a [ or a ] that does not pair.
+# In a name, a semicolon is kept as //s, [ as //o and ] as //c (a path
+# found has no //), so that _hexinit_check_listed_name can refuse it by
+# name.
 function(_hexinit_listed_names folder globbed names)
   string(REPLACE ";" "//s" escaped "${globbed}")
   string(REPLACE "//s${folder}/" ";${folder}/" escaped "${escaped}")
   string(REPLACE "[" "//o" escaped "${escaped}")
+  string(REPLACE "]" "//c" escaped "${escaped}")
   set(${names} "${escaped}" PARENT_SCOPE)
 endfunction()
 
 # Sets <file> to <name>, of _hexinit_listed_names, as the file is named.
 function(_hexinit_unescaped_name name file)
   string(REPLACE "//o" "[" unescaped "${name}")
+  string(REPLACE "//c" "]" unescaped "${unescaped}")
   string(REPLACE "//s" ";" unescaped "${unescaped}")
   set(${file} "${unescaped}" PARENT_SCOPE)
 endfunction()
@@ -222,16 +225,22 @@ function(_hexinit_check_listed_name call name)
     message(FATAL_ERROR "${call}: the file \"${file}\" has a semicolon in its name, which a CMake list cannot "
       "hold (it splits there): rename the file or its folder")
   endif()
-  # Brackets that pair a list keeps together, which is harmless; a [ left
-  # open joins the names after it.
-  string(REPLACE "//o" "[" bracketed "${name}")
+  # Brackets that pair a list keeps together, which is harmless; a [ or a ]
+  # that does not pair joins the names after it.
+  set(bracketed "${file}")
   set(stripped "")
   while(NOT stripped STREQUAL bracketed)
     set(stripped "${bracketed}")
     string(REGEX REPLACE "\\[[^][]*\\]" "" bracketed "${stripped}")
   endwhile()
+  set(unpaired "")
   if(stripped MATCHES "\\[")
-    message(FATAL_ERROR "${call}: the file \"${file}\" has a [ without its ] in its name, which a CMake list "
+    set(unpaired "a [ without its ]")
+  elseif(stripped MATCHES "]")
+    set(unpaired "a ] without its [")
+  endif()
+  if(unpaired)
+    message(FATAL_ERROR "${call}: the file \"${file}\" has ${unpaired} in its name, which a CMake list "
       "cannot hold (it joins the names after it): rename the file or its folder")
   endif()
   if(IS_SYMLINK "${file}" AND IS_DIRECTORY "${file}")

@@ -156,6 +156,7 @@ function(_hexinit_define_by_embed definition language folder name input header n
   _hexinit_template_values(${name} "${input}" ${nul})
   _hexinit_placement(${name} ${alignment} "${section}" placement)
   _hexinit_definition_linkage(${definition} linkage_macro building linkage)
+  _hexinit_embed_file_name("${input}" embed_path)
   set(nul_count ${nul})
   set(embed_parameters "if_empty(0)")
   set(nul_element "")
@@ -278,7 +279,9 @@ function(_hexinit_define_by_list definition language folder name input header nu
 endfunction()
 
 # Writes <text> to <stem>.c, or <stem>.cpp for C++, where it differs, adds
-# it to <definition> and sets <source> to its path.
+# it to <definition>, whose _HEXINIT_SOURCE_STEMS gain the stem's name (an
+# object library's definition installs their objects), and sets <source>
+# to its path.
 function(_hexinit_write_definition definition language stem text source)
   set(path "${stem}.c")
   if(language STREQUAL "CXX")
@@ -288,6 +291,8 @@ function(_hexinit_write_definition definition language stem text source)
   # for nothing.
   _hexinit_write_if_changed("${path}" "${text}")
   target_sources(${definition} PRIVATE "${path}")
+  get_filename_component(stem_name "${stem}" NAME)
+  set_property(TARGET ${definition} APPEND PROPERTY _HEXINIT_SOURCE_STEMS "${stem_name}")
   set(${source} "${path}" PARENT_SCOPE)
 endfunction()
 

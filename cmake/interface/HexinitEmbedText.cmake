@@ -7,6 +7,16 @@ function(_hexinit_embedding_marker marker)
   set(${marker} "/* hexinit_add_array: these bytes come by #embed */" PARENT_SCOPE)
 endfunction()
 
+# Sets <spelled> to the file name <name> as an #embed or a __has_embed
+# spells it between its quotation marks. A header name has no escapes, and
+# ISO C's flags (-std=c11, -trigraphs) would read a "??=" in it as a
+# trigraph, before the lines are joined: a line joined after each ? keeps
+# any two apart, and gives the same name once the lines are joined.
+function(_hexinit_embed_file_name name spelled)
+  string(REPLACE "?" "?\\\n" text "${name}")
+  set(${spelled} "${text}" PARENT_SCOPE)
+endfunction()
+
 # Writes <path>: a brace-enclosed list of the bytes of <resource>, a file
 # beside it, by #embed. Clang takes #embed before C23, and in C++, as an
 # extension, and warns about it even without -Wpedantic: that warning is
@@ -18,6 +28,7 @@ endfunction()
 # what includes it.
 function(_hexinit_write_embedding path resource)
   _hexinit_embedding_marker(marker)
+  _hexinit_embed_file_name("${resource}" resource)
   file(CONFIGURE OUTPUT "${path}" @ONLY CONTENT [[
 {
 @marker@

@@ -412,25 +412,7 @@ function(read_macho object prefix)
   execute_process(COMMAND ${MACHO_READOBJ} --sections --section-data --symbols ${object} OUTPUT_VARIABLE dump
     COMMAND_ERROR_IS_FATAL ANY)
   string(REGEX REPLACE "[][;]" "" dump "${dump}")
-  string(REPLACE "\n  Section {" ";" blocks "${dump}")
-  list(POP_FRONT blocks)
-  set(sections "")
-  foreach(block IN LISTS blocks)
-    string(REGEX MATCH "Name: ([^ \n]+)" name "${block}")
-    set(name "${CMAKE_MATCH_1}")
-    string(REGEX MATCH "Segment: ([^ \n]+)" segment "${block}")
-    set(segment "${CMAKE_MATCH_1}")
-    string(REGEX MATCH "Alignment: ([0-9]+)" alignment "${block}")
-    set(alignment "${CMAKE_MATCH_1}")
-    string(REGEX MATCHALL "\n *[0-9A-F]+: [0-9A-F ]+\\|" lines "${block}")
-    set(bytes "")
-    foreach(line IN LISTS lines)
-      string(REGEX REPLACE "^\n *[0-9A-F]+: |[ |]" "" line "${line}")
-      string(APPEND bytes "${line}")
-    endforeach()
-    string(TOLOWER "${bytes}" bytes)
-    list(APPEND sections "${segment},${name} ${alignment} ${bytes}")
-  endforeach()
+  readobj_sections("${dump}" "Alignment: ([0-9]+)" sections)
   # (A static library's arrays may be hidden, PrivateExtern, by its
   # visibility: external all the same.)
   string(REGEX MATCHALL "Name: [^ \n]+ [(][0-9]+[)]\n( *PrivateExtern\n)? *Extern\n *Type: Section [^\n]*\n *Section: [^ \n]+"
@@ -447,26 +429,6 @@ function(read_macho object prefix)
   set(${prefix}_symbols "${symbols}" PARENT_SCOPE)
 endfunction()
 
-# Sets <alignment> and <bytes> to those of the section of <sections> that
-# is <segment>,<section>, or fails where there is none.
-function(macho_section sections segment_section alignment bytes)
-  foreach(entry IN LISTS sections)
-    string(REPLACE " " ";" fields "${entry}")
-    list(GET fields 0 name)
-    if(name STREQUAL segment_section)
-      list(GET fields 1 found_alignment)
-      set(data "")
-      list(LENGTH fields count)
-      if(count GREATER 2)
-        list(GET fields 2 data)
-      endif()
-      set(${alignment} ${found_alignment} PARENT_SCOPE)
-      set(${bytes} "${data}" PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  message(FATAL_ERROR "no section ${segment_section}: ${sections}")
-endfunction()
 
 # Sets <bytes> to the <count> bytes (hexadecimal text) from the external
 # <symbol> on, which must be in section <section>, of a read_macho <prefix>.
@@ -478,7 +440,7 @@ function(macho_symbol_bytes prefix symbol segment_section count bytes)
         message(FATAL_ERROR "${symbol} is in ${CMAKE_MATCH_1}, not ${section}")
       endif()
       math(EXPR offset "0x${CMAKE_MATCH_2} * 2")
-      macho_section("${${prefix}_sections}" ${segment_section} alignment data)
+      readobj_section("${${prefix}_sections}" ${segment_section} alignment data)
       math(EXPR digits "${count} * 2")
       string(SUBSTRING "${data}" ${offset} ${digits} found)
       set(${bytes} "${found}" PARENT_SCOPE)
@@ -507,7 +469,7 @@ function(check_macho_objects)
   endif()
   definition_object(aligned object)
   read_macho(${object} aligned)
-  macho_section("${aligned_sections}" __TEXT,__const alignment bytes)
+  readobj_section("${aligned_sections}" __TEXT,__const alignment bytes)
   if(alignment LESS 6)
     message(FATAL_ERROR "the array of ${object} is aligned to 2^${alignment}, not 64")
   endif()
@@ -690,22 +652,24 @@ function(run_programs)
   endforeach()
 endfunction()
 
-# Sets <sections> to the sections of the COFF <object>, as llvm-readobj
-# shows them, each "<name> <characteristics> <bytes>", the last two in
+# Sets <sections> to the sections of <dump>, what llvm-readobj shows with
+# --sections --section-data, its brackets and semicolons (which would bind
+# CMake's lists) taken out: each "<name> <field> <bytes>", the name after
+# its segment and a comma where the format has segments (Mach-O), what the
+# group of <field_pattern> matches in the section, and its bytes in
 # hexadecimal.
-function(coff_sections object sections)
-  execute_process(COMMAND ${MSVC_READOBJ} --sections --section-data ${object} OUTPUT_VARIABLE dump
-    COMMAND_ERROR_IS_FATAL ANY)
-  # Brackets and semicolons would bind CMake's lists.
-  string(REGEX REPLACE "[][;]" "" dump "${dump}")
+function(readobj_sections dump field_pattern sections)
   string(REPLACE "\n  Section {" ";" blocks "${dump}")
   list(POP_FRONT blocks)
   set(found "")
   foreach(block IN LISTS blocks)
     string(REGEX MATCH "Name: ([^ \n]+)" name "${block}")
     set(name "${CMAKE_MATCH_1}")
-    string(REGEX MATCH "Characteristics +\\(0x([0-9A-F]+)\\)" characteristics "${block}")
-    set(characteristics "${CMAKE_MATCH_1}")
+    if(block MATCHES "Segment: ([^ \n]+)")
+      set(name "${CMAKE_MATCH_1},${name}")
+    endif()
+    string(REGEX MATCH "${field_pattern}" field "${block}")
+    set(field "${CMAKE_MATCH_1}")
     string(REGEX MATCHALL "\n *[0-9A-F]+: [0-9A-F ]+\\|" lines "${block}")
     set(bytes "")
     foreach(line IN LISTS lines)
@@ -713,31 +677,42 @@ function(coff_sections object sections)
       string(APPEND bytes "${line}")
     endforeach()
     string(TOLOWER "${bytes}" bytes)
-    list(APPEND found "${name} ${characteristics} ${bytes}")
+    list(APPEND found "${name} ${field} ${bytes}")
   endforeach()
   set(${sections} "${found}" PARENT_SCOPE)
 endfunction()
 
-# Sets <characteristics> and <bytes> to those of section <section> of
-# <object>, and fails where it has none.
-function(coff_section object section characteristics bytes)
-  coff_sections(${object} sections)
+# Sets <field> and <bytes> to those of the section <name> of <sections>,
+# of readobj_sections, or fails where there is none.
+function(readobj_section sections name field bytes)
   foreach(entry IN LISTS sections)
     string(REPLACE " " ";" fields "${entry}")
-    list(GET fields 0 name)
-    if(name STREQUAL section)
-      list(GET fields 1 flags)
+    list(GET fields 0 found)
+    if(found STREQUAL name)
+      list(GET fields 1 found_field)
       list(LENGTH fields count)
       set(data "")
       if(count GREATER 2)
         list(GET fields 2 data)
       endif()
-      set(${characteristics} "0x${flags}" PARENT_SCOPE)
+      set(${field} "${found_field}" PARENT_SCOPE)
       set(${bytes} "${data}" PARENT_SCOPE)
       return()
     endif()
   endforeach()
-  message(FATAL_ERROR "${object} has no section ${section}:\n${sections}")
+  message(FATAL_ERROR "no section ${name} among: ${sections}")
+endfunction()
+
+# Sets <characteristics> (in hexadecimal, after 0x) and <bytes> to those of
+# section <section> of the COFF <object>, and fails where it has none.
+function(coff_section object section characteristics bytes)
+  execute_process(COMMAND ${MSVC_READOBJ} --sections --section-data ${object} OUTPUT_VARIABLE dump
+    COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX REPLACE "[][;]" "" dump "${dump}")
+  readobj_sections("${dump}" "Characteristics +\\(0x([0-9A-F]+)\\)" sections)
+  readobj_section("${sections}" "${section}" flags data)
+  set(${characteristics} "0x${flags}" PARENT_SCOPE)
+  set(${bytes} "${data}" PARENT_SCOPE)
 endfunction()
 
 # Fails unless the COFF <object> defines <symbol> as an external symbol in
@@ -908,6 +883,7 @@ function(step_build)
     message(FATAL_ERROR "the builds of ${count} targets hold the rule that makes made.bin: ${holders}")
   endif()
   check_objects()
+  check_installed_written_object()
   check_cxx_definitions()
   check_iso_lists()
   check_module_exports()
@@ -1011,21 +987,29 @@ ${symbols}")
   endforeach()
 endfunction()
 
-# A newer hexinit lists each array again.
-function(step_rebuilt_hexinit)
-  file(GLOB_RECURSE program "${project}/hexinit/hexinit")
+# Makes <program> newer than what it made, builds the project again, and
+# fails unless the build shows <made> (a regular expression) once for each
+# of the files <made_files> (a glob below hexinit_declared/), of which there
+# is one at least.
+function(check_each_made_again program made made_files)
   # The file system's times may be coarse: the program is made newer than
-  # any list by more than their step.
+  # any file it made by more than their step.
   execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
   file(TOUCH ${program})
   build_project(${project} rebuild)
-  string(REGEX MATCHALL "Listing [^\n]+" listed "${rebuild}")
-  list(LENGTH listed count)
-  file(GLOB_RECURSE lists "${project}/hexinit_declared/*.inc")
-  list(LENGTH lists expected)
-  if(NOT count EQUAL expected)
-    message(FATAL_ERROR "${count} of ${expected} lists were made again by the newer hexinit:\n${rebuild}")
+  string(REGEX MATCHALL "${made}" lines "${rebuild}")
+  list(LENGTH lines count)
+  file(GLOB_RECURSE files "${project}/hexinit_declared/${made_files}")
+  list(LENGTH files expected)
+  if(expected EQUAL 0 OR NOT count EQUAL expected)
+    message(FATAL_ERROR "${count} of ${expected} ${made_files} were made again by the newer ${program}:\n${rebuild}")
   endif()
+endfunction()
+
+# A newer hexinit lists each array again.
+function(step_rebuilt_hexinit)
+  file(GLOB_RECURSE program "${project}/hexinit/hexinit")
+  check_each_made_again("${program}" "Listing [^\n]+" *.inc)
   run_programs()
 endfunction()
 
@@ -1036,18 +1020,7 @@ function(step_rebuilt_coff_writer)
   if(NOT program)
     message(FATAL_ERROR "no hexinit_coff was built or installed for ${project}")
   endif()
-  # The file system's times may be coarse: the program is made newer than
-  # any object by more than their step.
-  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
-  file(TOUCH ${program})
-  build_project(${project} rebuild)
-  string(REGEX MATCHALL "Writing [^\n]+ as the COFF object" written "${rebuild}")
-  list(LENGTH written count)
-  file(GLOB_RECURSE objects "${project}/hexinit_declared/*.obj")
-  list(LENGTH objects expected)
-  if(expected EQUAL 0 OR NOT count EQUAL expected)
-    message(FATAL_ERROR "${count} of ${expected} objects were written again by the newer hexinit_coff:\n${rebuild}")
-  endif()
+  check_each_made_again("${program}" "Writing [^\n]+ as the COFF object" *.obj)
 endfunction()
 
 # The definitions are compiled as position independent as their targets
@@ -1085,6 +1058,28 @@ function(step_position_independent)
   configure(log result -DCMAKE_EXPORT_COMPILE_COMMANDS=OFF -DDECLARED_PIE=OFF)
 endfunction()
 
+# The COFF object that ROUTE OBJECT writes for the object library's array
+# is installed as written, for the library's exported consumers to link.
+function(check_installed_written_object)
+  if(NOT EXPECTED_ROUTE STREQUAL "OBJECT")
+    return()
+  endif()
+  set(prefix "${WORK}/object prefix")
+  file(REMOVE_RECURSE "${prefix}")
+  run(${CMAKE_COMMAND} --install ${project} --prefix "${prefix}")
+  set(written "${project}/hexinit_declared/declared_object/two_aligned.obj")
+  file(GLOB_RECURSE installed "${prefix}/*/hexinit_arrays/declared_object/two_aligned.obj")
+  if(NOT installed)
+    message(FATAL_ERROR "the object written for declared_object's array was not installed in ${prefix}")
+  endif()
+  file(SHA256 "${written}" written_hash)
+  file(SHA256 "${installed}" installed_hash)
+  if(NOT installed_hash STREQUAL written_hash)
+    message(FATAL_ERROR "${installed} is not the object written as ${written}")
+  endif()
+  file(REMOVE_RECURSE "${prefix}")
+endfunction()
+
 # The static and shared libraries and the object library, installed and
 # exported with their headers, used by another project through
 # find_package: its program compares their arrays with the files. An array of that project that has
@@ -1115,7 +1110,7 @@ function(step_installed_library)
   build_project(${project} log)
   file(REMOVE_RECURSE "${prefix}")
   run(${CMAKE_COMMAND} --install ${project} --prefix ${prefix})
-  file(GLOB_RECURSE installed "${prefix}/*/hexinit_arrays/declared_object/two_aligned.o")
+  file(GLOB_RECURSE installed "${prefix}/*/hexinit_arrays/declared_object/two_aligned.*.o")
   if(NOT installed)
     message(FATAL_ERROR "the object of declared_object's array was not installed")
   endif()

@@ -61,6 +61,19 @@ function(declared_array_scenario name)
             "-DPROJECT_OPTIONS=${arg_OPTIONS}")
 endfunction()
 
+# Sets <suffix> to <route> in lower case, for a scenario's name, and
+# <expected> to the route that a target which assembles .incbin takes for
+# it: the route itself, and INCBIN for AUTO.
+function(declared_array_route_names route suffix expected)
+  string(TOLOWER ${route} lower)
+  set(${suffix} ${lower} PARENT_SCOPE)
+  set(taken ${route})
+  if(route STREQUAL "AUTO")
+    set(taken INCBIN)
+  endif()
+  set(${expected} ${taken} PARENT_SCOPE)
+endfunction()
+
 set(gcc C ${HEXINIT_GCC_12} CXX ${HEXINIT_GXX_12})
 set(clang19 C ${HEXINIT_CLANG_19} CXX ${HEXINIT_CLANGXX_19})
 declared_array_scenario(gcc.auto KIND native MODE installed ROUTE AUTO EXPECT INCBIN ${gcc}
@@ -84,11 +97,7 @@ declared_array_scenario(clang19.embed KIND native MODE installed ROUTE EMBED EXP
 declared_array_scenario(clang19.list KIND native MODE installed ROUTE LIST EXPECT LIST ${clang19}
   STEPS build m32)
 foreach(route AUTO LIST)
-  string(TOLOWER ${route} suffix)
-  set(expected INCBIN)
-  if(route STREQUAL "LIST")
-    set(expected LIST)
-  endif()
+  declared_array_route_names(${route} suffix expected)
   declared_array_scenario(aarch64.${suffix} KIND aarch64 MODE installed ROUTE ${route} EXPECT ${expected}
     C ${HEXINIT_AARCH64_GCC} CXX ${HEXINIT_AARCH64_GXX} EMULATOR ${HEXINIT_QEMU_AARCH64} STEPS build)
   declared_array_scenario(bare_metal.${suffix} KIND bare_metal MODE installed ROUTE ${route} EXPECT ${expected}
@@ -106,11 +115,7 @@ declared_array_scenario(mingw.auto KIND mingw MODE installed ROUTE AUTO EXPECT I
 # INCBIN, whose size is a label difference there.
 find_program(HEXINIT_NODE node)
 foreach(route AUTO INCBIN EMBED LIST)
-  string(TOLOWER ${route} suffix)
-  set(expected ${route})
-  if(route STREQUAL "AUTO")
-    set(expected INCBIN)
-  endif()
+  declared_array_route_names(${route} suffix expected)
   declared_array_scenario(wasi.${suffix} KIND wasi MODE installed ROUTE ${route} EXPECT ${expected}
     C ${HEXINIT_CLANG_19} EMULATOR ${HEXINIT_NODE} GENERATOR Ninja STEPS build)
 endforeach()
@@ -118,11 +123,7 @@ endforeach()
 # x86_64: the objects read back with llvm-readobj, the libraries linked
 # by ld64.lld against a stub of libSystem; nothing runs.
 foreach(route AUTO INCBIN EMBED LIST)
-  string(TOLOWER ${route} suffix)
-  set(expected ${route})
-  if(route STREQUAL "AUTO")
-    set(expected INCBIN)
-  endif()
+  declared_array_route_names(${route} suffix expected)
   set(steps build)
   if(route STREQUAL "AUTO")
     set(steps build refusals)
@@ -135,11 +136,7 @@ declared_array_scenario(apple_x86_64.auto KIND apple_x86_64 MODE installed ROUTE
 # And by Emscripten (Debian's), whose programs run under Node too.
 find_program(HEXINIT_EMCC emcc)
 foreach(route AUTO LIST)
-  string(TOLOWER ${route} suffix)
-  set(expected ${route})
-  if(route STREQUAL "AUTO")
-    set(expected INCBIN)
-  endif()
+  declared_array_route_names(${route} suffix expected)
   declared_array_scenario(emscripten.${suffix} KIND emscripten MODE installed ROUTE ${route} EXPECT ${expected}
     C ${HEXINIT_EMCC} EMULATOR ${HEXINIT_NODE} GENERATOR Ninja STEPS build)
 endforeach()
@@ -185,11 +182,7 @@ declared_array_scenario(msvc_arm64.subdirectory_object KIND msvc_arm64 MODE subd
 # before an exported C name itself.
 find_program(HEXINIT_MINGW_I686_GCC i686-w64-mingw32-gcc)
 foreach(route AUTO OBJECT)
-  string(TOLOWER ${route} suffix)
-  set(expected INCBIN)
-  if(route STREQUAL "OBJECT")
-    set(expected OBJECT)
-  endif()
+  declared_array_route_names(${route} suffix expected)
   declared_array_scenario(mingw_i686.${suffix} KIND mingw_i686 MODE installed ROUTE ${route} EXPECT ${expected}
     C ${HEXINIT_MINGW_I686_GCC} STEPS build)
 endforeach()

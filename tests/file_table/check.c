@@ -1,6 +1,7 @@
 /* Compares the tables that the libraries define with the files laid out in
    the folder named by the argument: table_check_c <folder> */
 #include "assets.h"
+#include "kept.h"
 #include "made.h"
 #include "made_again.h"
 #include "none.h"
@@ -15,6 +16,7 @@ TABLE_VIEW(none)
 TABLE_VIEW(made)
 TABLE_VIEW(made_again)
 TABLE_VIEW(odd)
+TABLE_VIEW(kept)
 
 /* Each table's entry is as the header declares it. */
 /* Laid out by hand: clang-format would space the colons of _Generic as labels. */
@@ -43,8 +45,10 @@ int main(int argc, char** argv)
     const struct table_view made = made_view();
     const struct table_view made_again = made_again_view();
     const struct table_view odd = odd_view();
+    const struct table_view kept = kept_view();
     const int mismatches = check_table(&assets, argv[1], 0, 1) + check_table(&texts, argv[1], 1, 64) +
                            check_table(&none, argv[1], 0, 1) + check_table(&made, argv[1], 0, 1) +
-                           check_table(&made_again, argv[1], 0, 1) + check_table(&odd, argv[1], 0, 1);
+                           check_table(&made_again, argv[1], 0, 1) + check_table(&odd, argv[1], 0, 1) +
+                           check_table(&kept, argv[1], 0, 1);
     return mismatches == 0 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
    where the program is built with them (CHECK_WITH_ZLIB, CHECK_WITH_ZSTD),
    and compared with its file; without them, its stream's first bytes are
    checked. Each table's lookups and listings are checked as check_table's. */
+#include "kept_packed.h"
 #include "packed.h"
 #include "web.h"
 
@@ -21,6 +22,7 @@
 
 TABLE_VIEW(web)
 TABLE_VIEW(packed)
+TABLE_VIEW(kept_packed)
 
 /* A compressed table's entry has its encoding and its file's size after
    its size, and a media type before them where asked for; one without
@@ -58,6 +60,13 @@ static struct content web_content(size_t i)
     const web_entry* entry = &web_files[i];
     struct content seen = {entry->path,       entry->data,     entry->size,
                            entry->media_type, entry->encoding, entry->original_size};
+    return seen;
+}
+
+static struct content kept_packed_content(size_t i)
+{
+    const kept_packed_entry* entry = &kept_packed_files[i];
+    struct content seen = {entry->path, entry->data, entry->size, NULL, entry->encoding, entry->original_size};
     return seen;
 }
 
@@ -179,7 +188,9 @@ int main(int argc, char** argv)
         return 2;
     const struct table_view web = web_view();
     const struct table_view packed = packed_view();
-    const int mismatches =
-        check_content(&web, web_content, 1, 0, 1, argv[1]) + check_content(&packed, packed_content, 0, 1, 16, argv[1]);
+    const struct table_view kept_packed = kept_packed_view();
+    const int mismatches = check_content(&web, web_content, 1, 0, 1, argv[1]) +
+                           check_content(&packed, packed_content, 0, 1, 16, argv[1]) +
+                           check_content(&kept_packed, kept_packed_content, 0, 0, 1, argv[1]);
     return mismatches == 0 ? 0 : 1;
 }

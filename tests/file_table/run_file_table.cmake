@@ -18,9 +18,10 @@
 #              compressed again alone; a file added to a DIRECTORY is in its
 #              tables after the next build; built again after each, the
 #              project does nothing
-#   installed_library  after changes: the libraries, installed and exported
-#              with their tables' headers, used through find_package by the
-#              project in consumer/, whose program compares the tables
+#   installed_library  after changes: the libraries, an object library's
+#              too, installed and exported with their tables' headers, used
+#              through find_package by the project in consumer/, whose
+#              programs compare the tables
 #   refusals   after build: each mistaken call stops the configuration with
 #              a message that names the function, the target and the mistake;
 #              natively, a build folder inside the source names the file
@@ -113,6 +114,8 @@ function(lay_out_odd_names)
       file(WRITE "${odd_names}/${name}" "${name}")
     endif()
   endforeach()
+  # A folder, which the build must watch as it watches the top one.
+  file(WRITE "${odd_names}/folder/inner.txt" "a file in a folder of odd names")
 endfunction()
 
 # A web UI's folder: texts that compress, one that saves about a quarter
@@ -194,7 +197,7 @@ function(write_expected_tables added)
   write_expected(none "" "")
   write_expected(made made/copy.txt docs.txt)
   write_expected(made_again again/made/copy.txt docs.txt)
-  file(GLOB odd RELATIVE "${odd_names}" "${odd_names}/*")
+  file(GLOB_RECURSE odd RELATIVE "${odd_names}" "${odd_names}/*")
   list(SORT odd COMPARE STRING)
   set(odd_paths ${odd})
   list(TRANSFORM odd_paths PREPEND "/")
@@ -214,6 +217,9 @@ function(write_expected_tables added)
   write_expected(packed "files/high bytes.bin;files/large/big.bin;web/base64.txt;web/empty.txt;web/index.html"
     "${packed}")
   write_content(packed -|- -|zstd -|- -|- -|zstd)
+  write_expected(kept "files/docs.txt;files/high bytes.bin" "docs.txt;high bytes.bin")
+  write_expected(kept_packed "web/empty.txt;web/index.html" "../web/empty.txt;../web/index.html")
+  write_content(kept_packed -|- -|gzip)
 endfunction()
 
 # Writes the toolchain file of KIND to <path>.
@@ -259,7 +265,7 @@ function(check_announcements log)
   if(ROUTE STREQUAL "AUTO")
     set(reason "${auto}")
   endif()
-  file(GLOB odd "${odd_names}/*")
+  file(GLOB_RECURSE odd "${odd_names}/*")
   list(LENGTH odd odd_count)
   foreach(table table_shared:assets:12 table_shared:web:14 table_static:texts:4 table_static:none:0
       table_static:made:1 table_static:packed:5 table_shared:made_again:1 table_shared:odd:${odd_count})
@@ -283,22 +289,30 @@ function(run_programs)
     file(GLOB_RECURSE found "${project}/${program}" "${project}/${program}.exe")
     if(NOT found AND (CXX_COMPILER OR program MATCHES "^table_check_c(ontent)?$"))
       message(FATAL_ERROR "${program} was not built")
-    elseif(found AND KIND STREQUAL "aarch64")
-      run(${EMULATOR} -L ${root} ${found} ${expected})
-    elseif(found AND KIND STREQUAL "mingw")
-      # The shared library's DLL is found beside the program.
-      run(${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${found} ${expected})
     elseif(found)
-      run(${found} ${expected})
+      run_program(${found})
     endif()
   endforeach()
+endfunction()
+
+# Runs <program>, built for KIND, which compares the tables with the
+# expected files.
+function(run_program program)
+  if(KIND STREQUAL "aarch64")
+    run(${EMULATOR} -L ${root} ${program} ${expected})
+  elseif(KIND STREQUAL "mingw")
+    # The shared library's DLL is found beside the program.
+    run(${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${program} ${expected})
+  else()
+    run(${program} ${expected})
+  endif()
 endfunction()
 
 function(step_build)
   file(REMOVE_RECURSE ${WORK})
   file(MAKE_DIRECTORY ${project_source})
   foreach(source CMakeLists.txt refusals.cmake make_copy.cmake check.c check.cpp check_content.c check_table.h shared_library.c
-      shared_library.h static_library.c static_library.cpp static_library.h)
+      shared_library.h static_library.c static_library.cpp static_library.h object_library.c object_library.h)
     file(COPY_FILE ${CMAKE_CURRENT_LIST_DIR}/${source} ${project_source}/${source})
   endforeach()
   file(COPY ${CMAKE_CURRENT_LIST_DIR}/consumer DESTINATION ${project_source})
@@ -411,6 +425,11 @@ function(step_changes)
   build_project(${project} rebuild)
   check_compiled("${rebuild}" odd odd)
   run_programs()
+  file(WRITE "${odd_names}/folder/added.txt" "added in a folder after the first build\n")
+  write_expected_tables(docs/added.txt)
+  build_project(${project} rebuild)
+  check_compiled("${rebuild}" odd odd)
+  run_programs()
   build_nothing(${project} "Building|Linking|Listing|Measuring|Compressing|Re-running")
 endfunction()
 
@@ -430,8 +449,8 @@ function(step_same_bytes)
   build_project(${project} log)
   file(GLOB_RECURSE stored RELATIVE "${first}" "${first}/*.gzip" "${first}/*.zstd")
   list(LENGTH stored count)
-  if(NOT count EQUAL 19)
-    message(FATAL_ERROR "not the 19 compressed files, but ${count}: ${stored}")
+  if(NOT count EQUAL 21)
+    message(FATAL_ERROR "not the 21 compressed files, but ${count}: ${stored}")
   endif()
   foreach(file IN LISTS stored)
     file(SHA256 "${first}/${file}" one)
@@ -451,12 +470,30 @@ function(step_installed_library)
   set(consumer "${WORK}/consumer build")
   file(REMOVE_RECURSE "${prefix}" "${consumer}")
   install_with_headers(${project} "${prefix}" assets.h tables/texts.h none.h made.h made_again.h odd.h web.h packed.h
-    shared_library.h static_library.h)
-  run(${CMAKE_COMMAND} -S ${project_source}/consumer -B ${consumer} -G "${generator}" -DCMAKE_BUILD_TYPE=Release
-    -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_PREFIX_PATH=${prefix}")
+    kept.h kept_packed.h shared_library.h static_library.h object_library.h)
+  set(options -G "${generator}" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_PREFIX_PATH=${prefix}")
+  if(KIND STREQUAL "native")
+    list(APPEND options -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+  else()
+    list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${WORK}/toolchain.cmake)
+  endif()
+  if(NOT CXX_COMPILER)
+    list(APPEND options -DTABLE_LANGUAGES=C)
+  endif()
+  run(${CMAKE_COMMAND} -S ${project_source}/consumer -B ${consumer} ${options})
   build_project(${consumer} log)
-  run(${consumer}/table_consumer ${expected})
-  run(${consumer}/table_consumer_content ${expected})
+  # Wine finds the shared library's DLL beside the program.
+  file(GLOB dlls "${prefix}/bin/*.dll")
+  if(dlls)
+    file(COPY ${dlls} DESTINATION ${consumer})
+  endif()
+  foreach(program table_consumer table_consumer_content)
+    file(GLOB found "${consumer}/${program}" "${consumer}/${program}.exe")
+    if(NOT found)
+      message(FATAL_ERROR "${program} was not built")
+    endif()
+    run_program(${found})
+  endforeach()
 endfunction()
 
 # Each mistaken call, as refusals.cmake makes it, and the message it must
@@ -468,6 +505,7 @@ set(refusals
   "carriage_return=${at_end}the path \"odd/carriage\\\\rreturn[.]txt\" has a line end"
   "semicolon=${call}the file \".+/odd/semi.colon[.]txt\" has a semicolon in its name, which a CMake list cannot hold"
   "open_bracket=${call}the file \".+/odd/open.bracket[.]txt\" has a . without its . in its name, which a CMake list cannot hold"
+  "close_bracket=${call}the file \".+/odd/close.bracket[.]txt\" has a . without its . in its name, which a CMake list cannot hold"
   "backslash=${at_end}the file .+/odd/back.slash[.]txt has a backslash in its name, which CMake reads as a folder's separator"
   "bar=${at_end}the file .+/odd/bar[|]x[.]txt has a [|] in its name, which Make and Ninja read as a separator"
   "colon=${at_end}the file .+/odd/colon:x[.]txt has a colon in its name, which Unix Makefiles cannot carry in a build rule: rename the file or its folder, or build with Ninja"
@@ -518,8 +556,8 @@ function(step_refusals)
   set(skipped "")
   foreach(named "line_end=line\nend.txt" "quotation_mark=say \"hi\".txt"
       "carriage_return=carriage${carriage_return}return.txt" "semicolon=semi;colon.txt"
-      "open_bracket=open[bracket.txt" "backslash=back\\slash.txt" "bar=bar|x.txt" "colon=colon:x.txt"
-      "tab=tab\tx.txt" "last_space=last space " "archive_member=member(x)")
+      "open_bracket=open[bracket.txt" "close_bracket=close]bracket.txt" "backslash=back\\slash.txt" "bar=bar|x.txt"
+      "colon=colon:x.txt" "tab=tab\tx.txt" "last_space=last space " "archive_member=member(x)")
     string(REGEX REPLACE "=.*" "" refusal "${named}")
     string(REGEX REPLACE "^[^=]*=" "" name "${named}")
     execute_process(COMMAND ${CMAKE_COMMAND} -E touch "${odd}/${name}" RESULT_VARIABLE failed)

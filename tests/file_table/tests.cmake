@@ -1,9 +1,9 @@
 # The tests of hexinit_add_file_table, each step of one parent project a
 # test, built by run_file_table.cmake: by each route (AUTO, which takes
-# INCBIN, with Make, its libraries also installed for another project; LIST
-# with Ninja; EMBED with clang 19, through add_subdirectory; OBJECT with
-# MinGW), and cross-compiled for aarch64 Linux (run under qemu) and Windows
-# (MinGW, run under Wine). A compiler that is not installed skips its tests. The
+# INCBIN, with Make, and OBJECT with MinGW, their libraries also installed
+# for another project; LIST with Ninja; EMBED with clang 19, through
+# add_subdirectory), and cross-compiled for aarch64 Linux (run under qemu)
+# and Windows (MinGW, run under Wine). A compiler that is not installed skips its tests. The
 # programs the declared arrays' tests find are found here too.
 find_program(HEXINIT_GCC_12 gcc-12)
 find_program(HEXINIT_GXX_12 g++-12)
@@ -52,7 +52,7 @@ file_table_scenario(mingw.auto KIND mingw MODE installed ROUTE AUTO EXPECT INCBI
   C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build refusals)
 # The COFF objects that hexinit writes, linked by MinGW's ld.
 file_table_scenario(mingw.object KIND mingw MODE installed ROUTE OBJECT EXPECT OBJECT
-  C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build)
+  C ${HEXINIT_MINGW_GCC} EMULATOR ${HEXINIT_WINE} STEPS build installed_library)
 # Wine's start makes these single steps as long as two.
 foreach(test file_table.mingw.auto.build file_table.mingw.object.build)
   if(TEST ${test})

@@ -25,7 +25,8 @@ if(NOT result EQUAL 0)
 endif()
 file(GLOB_RECURSE unzipped RELATIVE ${WORK}/unzipped ${WORK}/unzipped/*)
 set(cmake_package lib/cmake/hexinit)
-foreach(file bin/hexinit.exe libexec/hexinit/hexinit_coff.exe LICENSE README.md hexinit.html ${cmake_package}/hexinitConfig.cmake
+foreach(file bin/hexinit.exe bin/hexinit-embed.exe libexec/hexinit/hexinit_coff.exe LICENSE README.md hexinit.html
+    hexinit-embed.html ${cmake_package}/hexinitConfig.cmake
     ${cmake_package}/HexinitAddArray.cmake ${cmake_package}/HexinitArrayArguments.cmake
     ${cmake_package}/HexinitEmbedProbe.cmake ${cmake_package}/HexinitEmbedText.cmake ${cmake_package}/HexinitHostTool.cmake
     ${cmake_package}/HexinitAddDeclaredArray.cmake ${cmake_package}/HexinitDeclaredArrayRoutes.cmake

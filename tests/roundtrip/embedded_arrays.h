@@ -58,6 +58,13 @@ static const unsigned char jpeg_start_by_embed[] =
 #include "jpeg_start_embed.inc"
 ;
 #endif
+#ifdef ROUNDTRIP_TRIGRAPH_NAME
+/* Named with a trigraph, spelled apart so that this line keeps it. */
+static const unsigned char trigraph_named_by_embed[] =
+#include "what?\
+?=_embed.inc"
+;
+#endif
 /* clang-format on */
 
 struct embedded_array {
@@ -82,6 +89,9 @@ static const struct embedded_array embedded_arrays[] = {
     {DATA_FOLDER "/empty.bin", empty_by_embed, sizeof empty_by_embed},
     {DATA_FOLDER "/every_byte.bin", every_byte_by_embed, sizeof every_byte_by_embed},
     {DATA_FOLDER "/jpeg_start.bin", jpeg_start_by_embed, sizeof jpeg_start_by_embed},
+#endif
+#ifdef ROUNDTRIP_TRIGRAPH_NAME
+    {DATA_FOLDER "/thirteen_bytes.bin", trigraph_named_by_embed, sizeof trigraph_named_by_embed},
 #endif
 };
 
