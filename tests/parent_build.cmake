@@ -1,5 +1,12 @@
 # Helpers of the scripts that build a parent project of hexinit.
 
+# The environment of a run under the suite's Wine, whose folder a test that
+# runs Windows programs is given as WINE_FOLDER (see wine_prefix.cmake):
+# its prefix, and its temporary files, where its server's socket is.
+if(DEFINED WINE_FOLDER)
+  set(wine_environment WINEPREFIX=${WINE_FOLDER}/prefix WINEDEBUG=-all TMPDIR=${WINE_FOLDER}/tmp)
+endif()
+
 # Runs the command, and fails with what it printed unless it succeeds.
 function(run)
   execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)

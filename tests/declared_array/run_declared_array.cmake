@@ -542,10 +542,8 @@ endfunction()
 # Runs the program without a C runtime under Wine, and fails unless it
 # wrote each array's size and bytes, in the order of check_no_runtime.c.
 function(run_without_runtime program)
-  set(wine_environment WINEPREFIX=${WORK}/wine-prefix WINEDEBUG=-all TMPDIR=${WORK})
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${program}
     OUTPUT_FILE ${WORK}/written.bin ERROR_VARIABLE errors RESULT_VARIABLE result)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} wineserver -k)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${program} failed (${result}) under Wine: an array lacks its 0 or its alignment:\n${errors}")
   endif()
@@ -646,11 +644,7 @@ function(run_programs)
       elseif(KIND STREQUAL "msvc")
         run_without_runtime(${found})
       elseif(KIND STREQUAL "mingw")
-        # Wine's prefix and its temporary files in WORK, and its server
-        # stopped after the run, so that nothing of it is left elsewhere.
-        set(wine_environment WINEPREFIX=${WORK}/wine-prefix WINEDEBUG=-all TMPDIR=${WORK})
         run(${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${found} ${data})
-        execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} wineserver -k)
       else()
         run(${found} ${data})
       endif()

@@ -23,7 +23,7 @@
 # run under Wine as a Visual Studio project's build step would run it) where
 # given; its program writes the array's bytes, which must be the file's.
 # C_COMPILER cross-compiles (Make only) and EMULATOR runs the program (qemu
-# with the target's libraries in TARGET_ROOT, or wine, in a prefix of WORK); a
+# with the target's libraries in TARGET_ROOT, or wine, in the suite's prefix); a
 # build system, compiler or emulator that is not installed skips the test.
 cmake_minimum_required(VERSION 3.25)
 foreach(variable STEP SYSTEM EMBED SOURCE WORK)
@@ -63,7 +63,10 @@ if(SYSTEM STREQUAL "msvc")
   set(EXE .exe)
 endif()
 set(project "${WORK}/project")
-set(wine_environment WINEPREFIX=${WORK}/wine-prefix WINEDEBUG=-all TMPDIR=${WORK})
+# The suite's Wine, whose folder the test is given as WINE_FOLDER
+# (tests/wine_prefix.cmake): its prefix, and its temporary files, where
+# its server's socket is.
+set(wine_environment WINEPREFIX=${WINE_FOLDER}/prefix WINEDEBUG=-all TMPDIR=${WINE_FOLDER}/tmp)
 set(data "${WORK}/data")
 set(build "${WORK}/build")
 
@@ -106,7 +109,6 @@ function(check_program files)
   if(SYSTEM STREQUAL "msvc")
     execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} ${wine} "${program}"
       OUTPUT_FILE "${WORK}/written.bin" RESULT_VARIABLE result)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} wineserver -k)
     execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/written.bin" "${data}/blob.bin"
       RESULT_VARIABLE differ)
     if(NOT result EQUAL 0 OR NOT differ EQUAL 0)
@@ -115,9 +117,7 @@ function(check_program files)
     return()
   endif()
   if(EMULATOR MATCHES "wine")
-    set(wine_environment WINEPREFIX=${WORK}/wine-prefix WINEDEBUG=-all TMPDIR=${WORK})
     run(${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} "${program}" "${data}" ${files})
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} wineserver -k)
   elseif(EMULATOR)
     run(${EMULATOR} -L "${TARGET_ROOT}" "${program}" "${data}" ${files})
   else()

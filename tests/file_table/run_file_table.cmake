@@ -301,11 +301,8 @@ function(run_program program)
   if(KIND STREQUAL "aarch64")
     run(${EMULATOR} -L ${root} ${program} ${expected})
   elseif(KIND STREQUAL "mingw")
-    # Wine's prefix and its temporary files in WORK, its server stopped
-    # after the run, and the shared library's DLL found beside the program.
-    set(wine_environment WINEPREFIX=${WORK}/wine-prefix WINEDEBUG=-all TMPDIR=${WORK})
+    # The shared library's DLL is found beside the program.
     run(${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${program} ${expected})
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} wineserver -k)
   else()
     run(${program} ${expected})
   endif()

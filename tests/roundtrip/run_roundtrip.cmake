@@ -10,8 +10,8 @@
 #   build                       configures, builds and runs the project in WORK
 #   changed_input               after build: a changed input is made again, alone
 #   rebuilt_hexinit             after build, as a subdirectory: a newer hexinit lists again
-#   reconfigured_without_embed  builds the project in WORK, then configures it afresh
-#                               without #embed: it lists
+#   reconfigured_without_embed  after the others: the project configured afresh
+#                               without #embed lists
 #   refused_calls, mixed_compilers  configure projects of their own in WORK
 # In installed mode, BUILD is installed into WORK/prefix first. The project
 # is built with make in installed mode and with Ninja, where there is one, as
@@ -408,15 +408,18 @@ function(step_mixed_compilers)
   endforeach()
 endfunction()
 
-# Built in a folder of its own, then configured afresh there with a C
-# compiler that has no #embed, the project lists what it embedded, although
-# each .inc is newer than its input.
+# Built, then configured afresh with a C compiler that has no #embed, the
+# project lists what it embedded, although each .inc is newer than its
+# input, as a build afresh leaves it: the .inc that embeds the input that
+# changed_input changed, which that build left as it was, is made newer.
 # Those that were asked for by EMBED, and strict/, are left out then. The
 # C++ compiler stays: the C++ programs list with it already, and hexinit's
 # own sources, compiled with it as a subdirectory, need not be compiled
 # again, which would make every list anew whatever the route.
 function(step_reconfigured_without_embed)
-  build_afresh()
+  written_inc_files(written)
+  list(TRANSFORM written PREPEND "${project}/")
+  file(TOUCH_NOCREATE ${written})
   configure(${project} log result --fresh -DCMAKE_C_COMPILER=${NO_EMBED_C_COMPILER}
             ${compilers_but_c} ${project_options} -DROUNDTRIP_EMBED=OFF)
   if(NOT result EQUAL 0)

@@ -21,10 +21,10 @@ if(HEXINIT_GCC_12 AND HEXINIT_GXX_12)
   list(APPEND roundtrip_clang19_steps mixed_compilers reconfigured_without_embed)
 endif()
 # The steps after build work in its folder, one at a time, in this order;
-# these build projects of their own, beside that chain.
+# mixed_compilers configures projects of its own, beside that chain.
 set(roundtrip_installed_steps build changed_input)
 set(roundtrip_subdirectory_steps build changed_input rebuilt_hexinit)
-set(roundtrip_own_projects mixed_compilers reconfigured_without_embed)
+set(roundtrip_own_projects mixed_compilers)
 foreach(run ${roundtrip_runs})
   # The calls that must be refused, each configured alone; with other
   # compilers, those that probe them.
@@ -58,9 +58,7 @@ foreach(run ${roundtrip_runs})
                 -DBUILD=${PROJECT_BINARY_DIR} -DWORK=${work} ${roundtrip_${run}_options}
                 -P ${CMAKE_CURRENT_SOURCE_DIR}/roundtrip/run_roundtrip.cmake)
       set_tests_properties(${name} PROPERTIES LABELS roundtrip TIMEOUT 600 ${test_properties})
-      if(step STREQUAL "reconfigured_without_embed")
-        hexinit_chain_cost(${name} 4)
-      elseif(own_project)
+      if(own_project)
         hexinit_chain_cost(${name} 1)
       elseif(step STREQUAL "build")
         set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${scenario} FIXTURES_SETUP ${scenario})
