@@ -205,10 +205,12 @@ function(step_build)
   endif()
   if(HEXINIT STREQUAL "package_of_target")
     # A package that says it was built for the target machine, whose program
-    # the build cannot run: the one on the build machine lists instead.
+    # the build cannot run: the one on the build machine lists instead. The
+    # property's value may stand on a line of its own.
     set(config ${WORK}/prefix/lib/cmake/hexinit/hexinitConfig.cmake)
     file(READ ${config} text)
-    string(REGEX REPLACE "HEXINIT_BUILT_FOR \"[^\"]*\"" "HEXINIT_BUILT_FOR \"Linux-aarch64\"" changed "${text}")
+    string(REGEX REPLACE "HEXINIT_BUILT_FOR([ \t\n]+)\"[^\"]*\"" "HEXINIT_BUILT_FOR\\1\"Linux-aarch64\"" changed
+      "${text}")
     if(changed STREQUAL text)
       message(FATAL_ERROR "${config} does not say what the package was built for")
     endif()
