@@ -20,7 +20,7 @@ endfunction()
 # each processor, while the suite runs other builds beside this one.
 function(build_project folder log)
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${folder} --parallel 4 OUTPUT_VARIABLE output ERROR_VARIABLE output
-    RESULT_VARIABLE result)
+                  RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the build failed:\n${output}")
   endif()

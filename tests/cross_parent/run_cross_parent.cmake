@@ -85,7 +85,9 @@ function(write_toolchain path)
   separate_arguments(system)
   list(GET system 0 name)
   list(GET system 1 processor)
-  file(WRITE ${path} "set(CMAKE_SYSTEM_NAME ${name})
+  file(
+    WRITE ${path}
+    "set(CMAKE_SYSTEM_NAME ${name})
 set(CMAKE_SYSTEM_PROCESSOR ${processor})
 set(CMAKE_C_COMPILER ${C_COMPILER})
 set(CMAKE_FIND_ROOT_PATH ${roots})
@@ -186,9 +188,8 @@ endfunction()
 # and <result> to its exit status.
 function(configure_project folder log result)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env ${environment}
-            ${CMAKE_COMMAND} -S ${SOURCE}/tests/cross_parent -B ${folder} -G ${generator} ${options}
-    OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+    COMMAND ${CMAKE_COMMAND} -E env ${environment} ${CMAKE_COMMAND} -S ${SOURCE}/tests/cross_parent -B ${folder} -G
+            ${generator} ${options} OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
   set(${log} "${output}" PARENT_SCOPE)
   set(${result} ${status} PARENT_SCOPE)
 endfunction()
@@ -210,7 +211,7 @@ function(step_build)
     set(config ${WORK}/prefix/lib/cmake/hexinit/hexinitConfig.cmake)
     file(READ ${config} text)
     string(REGEX REPLACE "HEXINIT_BUILT_FOR([ \t\n]+)\"[^\"]*\"" "HEXINIT_BUILT_FOR\\1\"Linux-aarch64\"" changed
-      "${text}")
+                         "${text}")
     if(changed STREQUAL text)
       message(FATAL_ERROR "${config} does not say what the package was built for")
     endif()
@@ -320,7 +321,8 @@ function(step_failed_nested_configure)
   foreach(attempt first second)
     configure_project(${WORK}/broken log result)
     string(REGEX REPLACE "\n *" " " message "${log}")
-    if(result EQUAL 0 OR NOT message MATCHES "hexinit could not be configured for the build machine. set HEXINIT_EXECUTABLE")
+    if(result EQUAL 0 OR NOT message MATCHES
+                         "hexinit could not be configured for the build machine. set HEXINIT_EXECUTABLE")
       message(FATAL_ERROR "the ${attempt} configure with a hexinit that cannot be configured did not fail:\n${log}")
     endif()
   endforeach()
@@ -331,8 +333,8 @@ endfunction()
 # file, and nor does building the first again.
 function(step_config_switch)
   foreach(configuration Release Debug)
-    execute_process(COMMAND ${CMAKE_COMMAND} --build ${project} --config ${configuration}
-      OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE result)
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${project} --config ${configuration} OUTPUT_VARIABLE log
+                    ERROR_VARIABLE log RESULT_VARIABLE result)
     if(NOT result EQUAL 0 OR log MATCHES "Converting|Copying")
       message(FATAL_ERROR "building ${configuration} failed or converted again:\n${log}")
     endif()
@@ -387,8 +389,8 @@ if(HEXINIT STREQUAL "nested")
   if(KIND STREQUAL "aarch64")
     # The environment a cross build is often run in, for the target's
     # compilers: the build for the build machine must take none of it.
-    list(APPEND environment CXX=${cross_cxx} CFLAGS=-march=armv8-a CXXFLAGS=-march=armv8-a
-      LDFLAGS=-Wl,-m,aarch64linux CMAKE_TOOLCHAIN_FILE=${toolchain})
+    list(APPEND environment CXX=${cross_cxx} CFLAGS=-march=armv8-a CXXFLAGS=-march=armv8-a LDFLAGS=-Wl,-m,aarch64linux
+         CMAKE_TOOLCHAIN_FILE=${toolchain})
   endif()
 elseif(HEXINIT STREQUAL "found")
   list(APPEND options -DCMAKE_PROGRAM_PATH=${WORK}/prefix/bin)
