@@ -10,8 +10,11 @@ with section("format"):
   command_case = 'unchanged'
   keyword_case = 'unchanged'
   # A long call fills its lines rather than taking one argument a line: the
-  # lists of names, sources and test cases stay readable at a glance.
-  max_subgroups_hwrap = 1000
+  # lists of names, sources and test cases stay readable at a glance. A
+  # call of more than three keywords that does not fit on a line gives each
+  # keyword a line of its own, as a custom command's OUTPUT, each COMMAND,
+  # DEPENDS and VERBATIM.
+  max_subgroups_hwrap = 3
   max_pargs_hwrap = 1000
   max_rows_cmdline = 1000
   max_lines_hwrap = 1000

@@ -29,7 +29,11 @@ if(WIN32)
   # The pages the README links to, and those they link to, each where its
   # links expect it: in the unzipped folder no link leads nowhere.
   install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/CONTRIBUTING.md DESTINATION .)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/doc/ DESTINATION doc FILES_MATCHING PATTERN "*.md")
+  install(
+    DIRECTORY ${PROJECT_SOURCE_DIR}/doc/
+    DESTINATION doc
+    FILES_MATCHING
+    PATTERN "*.md")
   install(FILES ${PROJECT_SOURCE_DIR}/bench/README.md DESTINATION bench)
   install(FILES ${PROJECT_SOURCE_DIR}/tests/README.md DESTINATION tests)
   find_program(HEXINIT_MANDOC mandoc)
@@ -42,7 +46,8 @@ if(WIN32)
         COMMAND ${CMAKE_COMMAND} -DMANDOC=${HEXINIT_MANDOC} -DPAGE=${PROJECT_SOURCE_DIR}/doc/${page}.1
                 -DOUTPUT=${manual_html} -P ${PROJECT_SOURCE_DIR}/cmake/build/render_manual.cmake
         DEPENDS ${PROJECT_SOURCE_DIR}/doc/${page}.1 ${PROJECT_SOURCE_DIR}/cmake/build/render_manual.cmake
-        COMMENT "Rendering the manual page ${page}.1 as HTML" VERBATIM)
+        COMMENT "Rendering the manual page ${page}.1 as HTML"
+        VERBATIM)
       list(APPEND manuals_html ${manual_html})
     endforeach()
     add_custom_target(hexinit_manual_html ALL DEPENDS ${manuals_html})
@@ -57,9 +62,10 @@ else()
   if(HEXINIT_GZIP)
     foreach(page hexinit hexinit-embed)
       add_custom_command(
-        OUTPUT ${hexinit_documents}/${page}.1.gz COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/doc/${page}.1
-                                                         ${hexinit_documents}/${page}.1
-        COMMAND ${HEXINIT_GZIP} -9nf ${hexinit_documents}/${page}.1 DEPENDS ${PROJECT_SOURCE_DIR}/doc/${page}.1
+        OUTPUT ${hexinit_documents}/${page}.1.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/doc/${page}.1 ${hexinit_documents}/${page}.1
+        COMMAND ${HEXINIT_GZIP} -9nf ${hexinit_documents}/${page}.1
+        DEPENDS ${PROJECT_SOURCE_DIR}/doc/${page}.1
         VERBATIM)
     endforeach()
     add_custom_command(
@@ -123,11 +129,18 @@ if(HEXINIT_GZIP)
   string(REPLACE "\n\n" "\n.\n" hexinit_license_text "${hexinit_license_text}")
   string(REPLACE "\n" "\n " hexinit_license_text " ${hexinit_license_text}")
   configure_file(${hexinit_debian_sources}/copyright.in ${hexinit_documents}/copyright @ONLY)
-  install(FILES ${hexinit_documents}/copyright ${hexinit_documents}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
-          COMPONENT hexinit_debian EXCLUDE_FROM_ALL)
+  install(
+    FILES ${hexinit_documents}/copyright ${hexinit_documents}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR}
+    COMPONENT hexinit_debian
+    EXCLUDE_FROM_ALL)
   if(hexinit_fully_static)
-    install(FILES ${hexinit_debian_sources}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-            RENAME hexinit COMPONENT hexinit_debian EXCLUDE_FROM_ALL)
+    install(
+      FILES ${hexinit_debian_sources}/lintian-overrides
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+      RENAME hexinit
+      COMPONENT hexinit_debian
+      EXCLUDE_FROM_ALL)
   endif()
 endif()
 

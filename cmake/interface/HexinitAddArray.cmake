@@ -91,8 +91,12 @@ endfunction()
 function(_hexinit_add_embedded_array call target input output shown_output)
   set(copy "${output}.bin")
   get_filename_component(copy_name "${copy}" NAME)
-  add_custom_command(OUTPUT "${copy}" COMMAND "${CMAKE_COMMAND}" -E copy "${input}" "${copy}" DEPENDS "${input}"
-                     COMMENT "Copying ${input} to ${shown_output}.bin for #embed" VERBATIM)
+  add_custom_command(
+    OUTPUT "${copy}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${input}" "${copy}"
+    DEPENDS "${input}"
+    COMMENT "Copying ${input} to ${shown_output}.bin for #embed"
+    VERBATIM)
   _hexinit_write_embedding_where_asked("${call}" "${output}" "${copy_name}")
   target_sources(${target} PRIVATE "${output}" "${copy}")
 endfunction()
@@ -112,8 +116,10 @@ function(_hexinit_write_embedding_where_asked call output resource)
   endif()
   get_filename_component(folder "${output}" DIRECTORY)
   execute_process(
-    COMMAND "${CMAKE_COMMAND}" -E make_directory "${folder}" COMMAND "${CMAKE_COMMAND}" -E copy "${staged}" "${output}"
-    RESULT_VARIABLE result ERROR_VARIABLE error)
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${folder}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${staged}" "${output}"
+    RESULT_VARIABLE result
+    ERROR_VARIABLE error)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${call}: its OUTPUT ${output} cannot be written (${error}); "
                         "give an OUTPUT in a folder that can be")
@@ -126,9 +132,12 @@ function(_hexinit_add_listed_array target input output shown_output)
   _hexinit_list_program(hexinit_add_array program build_target)
   get_filename_component(output_folder "${output}" DIRECTORY)
   add_custom_command(
-    OUTPUT "${output}" COMMAND "${CMAKE_COMMAND}" -E make_directory "${output_folder}" COMMAND "${program}" "${input}"
-                                                                                               "${output}"
-    DEPENDS "${input}" "${program}" COMMENT "Converting ${input} to ${shown_output}" VERBATIM)
+    OUTPUT "${output}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${output_folder}"
+    COMMAND "${program}" "${input}" "${output}"
+    DEPENDS "${input}" "${program}"
+    COMMENT "Converting ${input} to ${shown_output}"
+    VERBATIM)
   target_sources(${target} PRIVATE "${output}")
   if(build_target)
     add_dependencies(${target} ${build_target})

@@ -173,8 +173,17 @@ function(_hexinit_add_definition_library definition language target include_fold
   set_target_properties(
     ${definition}
     PROPERTIES
-      INTERPROCEDURAL_OPTIMIZATION OFF UNITY_BUILD OFF C_COMPILER_LAUNCHER "" CXX_COMPILER_LAUNCHER "" C_CLANG_TIDY ""
-      CXX_CLANG_TIDY "" C_CPPCHECK "" CXX_CPPCHECK "" C_CPPLINT "" CXX_CPPLINT "" C_INCLUDE_WHAT_YOU_USE ""
+      INTERPROCEDURAL_OPTIMIZATION OFF
+      UNITY_BUILD OFF
+      C_COMPILER_LAUNCHER ""
+      CXX_COMPILER_LAUNCHER ""
+      C_CLANG_TIDY ""
+      CXX_CLANG_TIDY ""
+      C_CPPCHECK ""
+      CXX_CPPCHECK ""
+      C_CPPLINT ""
+      CXX_CPPLINT ""
+      C_INCLUDE_WHAT_YOU_USE ""
       CXX_INCLUDE_WHAT_YOU_USE "")
   # CMake gives a shared library or module the property, true, itself.
   get_target_property(independent ${target} POSITION_INDEPENDENT_CODE)

@@ -101,8 +101,13 @@ function(hexinit_add_file_table target)
   # until the end of the folder, where a rule that makes one is known.
   set(key _HEXINIT_TABLE_${arg_NAME})
   set_target_properties(
-    ${real_target} PROPERTIES ${key}_FILES "${arg_FILES}" ${key}_LISTED "${listed}" ${key}_MEDIA ${media}
-                              ${key}_MEDIA_OVERRIDES "${overrides}" ${key}_COMPRESS "${compress}")
+    ${real_target}
+    PROPERTIES
+      ${key}_FILES "${arg_FILES}"
+      ${key}_LISTED "${listed}"
+      ${key}_MEDIA ${media}
+      ${key}_MEDIA_OVERRIDES "${overrides}"
+      ${key}_COMPRESS "${compress}")
   cmake_language(
     EVAL CODE "cmake_language(DEFER CALL _hexinit_add_file_table_at_folder_end
     [==[${real_target}]==] [==[${arg_NAME}]==] [==[${whence}]==] [==[${prefix}]==] [==[${arg_HEADER}]==]
@@ -516,9 +521,12 @@ function(_hexinit_write_table_source definition language folder name header inpu
   # header is a byproduct, so that Make, which would touch a second output,
   # leaves it as the script does.
   add_custom_command(
-    OUTPUT "${stamp}" BYPRODUCTS "${sizes}" COMMAND "${CMAKE_COMMAND}" "-DLISTING=${listing_file}" "-DSIZES=${sizes}"
-                                                    "-DSTAMP=${stamp}" -P "${script}"
-    DEPENDS ${inputs} "${listing_file}" "${script}" COMMENT "Measuring the files of ${shown}" VERBATIM)
+    OUTPUT "${stamp}"
+    BYPRODUCTS "${sizes}"
+    COMMAND "${CMAKE_COMMAND}" "-DLISTING=${listing_file}" "-DSIZES=${sizes}" "-DSTAMP=${stamp}" -P "${script}"
+    DEPENDS ${inputs} "${listing_file}" "${script}"
+    COMMENT "Measuring the files of ${shown}"
+    VERBATIM)
   target_sources(${definition} PRIVATE "${stamp}")
   target_include_directories(${definition} PRIVATE "${folder}")
   _hexinit_add_table_index(${definition} "${folder}" ${name} "${path_lines}" index)
@@ -546,8 +554,12 @@ function(_hexinit_add_table_index definition folder name path_lines index)
   set(paths_file "${folder}/${name}.paths.txt")
   _hexinit_write_if_changed("${paths_file}" "${path_lines}")
   file(RELATIVE_PATH shown "${CMAKE_BINARY_DIR}" "${header}")
-  add_custom_command(OUTPUT "${header}" COMMAND hexinit::hexinit-embed index "${paths_file}" "${header}"
-                     DEPENDS "${paths_file}" hexinit::hexinit-embed COMMENT "Indexing the paths of ${shown}" VERBATIM)
+  add_custom_command(
+    OUTPUT "${header}"
+    COMMAND hexinit::hexinit-embed index "${paths_file}" "${header}"
+    DEPENDS "${paths_file}" hexinit::hexinit-embed
+    COMMENT "Indexing the paths of ${shown}"
+    VERBATIM)
   target_sources(${definition} PRIVATE "${header}")
 endfunction()
 
@@ -566,7 +578,12 @@ function(_hexinit_c_string_literal text literal)
   while(at LESS digits)
     string(SUBSTRING "${hex}" ${at} 2 byte)
     math(EXPR value "0x${byte}")
-    if(value GREATER_EQUAL 32 AND value LESS 127 AND NOT value EQUAL 34 AND NOT value EQUAL 63 AND NOT value EQUAL 92)
+    if(
+      value GREATER_EQUAL 32
+      AND value LESS 127
+      AND NOT value EQUAL 34
+      AND NOT value EQUAL 63
+      AND NOT value EQUAL 92)
       string(ASCII ${value} character)
       string(APPEND escaped "${character}")
     else()

@@ -201,8 +201,11 @@ function(_hexinit_define_by_object definition language folder name input header 
   set(object "${folder}/${name}.obj")
   file(RELATIVE_PATH shown "${CMAKE_BINARY_DIR}" "${object}")
   add_custom_command(
-    OUTPUT "${object}" COMMAND "${run}" ${options} "${input}" "${object}" DEPENDS "${input}" "${program}"
-    COMMENT "Writing ${input} as the COFF object ${shown}" VERBATIM)
+    OUTPUT "${object}"
+    COMMAND "${run}" ${options} "${input}" "${object}"
+    DEPENDS "${input}" "${program}"
+    COMMENT "Writing ${input} as the COFF object ${shown}"
+    VERBATIM)
   set_source_files_properties("${object}" PROPERTIES EXTERNAL_OBJECT ON GENERATED ON)
   target_sources(${definition} PRIVATE "${object}")
   set_target_properties(${definition} PROPERTIES LINKER_LANGUAGE ${language} _HEXINIT_WRITTEN_OBJECT "${object}")
@@ -267,7 +270,8 @@ function(_hexinit_define_by_list definition language folder name input header nu
     COMMAND "${CMAKE_COMMAND}" "-DPROGRAM=${run}" "-DINPUT=${input}" "-DLIST=${list}" "-DSIZE_HEADER=${size_header}" -P
             "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/list_at_build.cmake"
     DEPENDS "${input}" "${program}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/list_at_build.cmake"
-    COMMENT "Listing ${input} as ${shown}" VERBATIM)
+    COMMENT "Listing ${input} as ${shown}"
+    VERBATIM)
   target_sources(${definition} PRIVATE "${list}" "${size_header}")
   target_include_directories(${definition} PRIVATE "${folder}")
   set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${list};${size_header}")

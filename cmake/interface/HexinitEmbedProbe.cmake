@@ -266,8 +266,12 @@ function(_hexinit_compile_probe language forms configuration options standard ex
     set(shown "a plain array")
   endif()
   message(CHECK_START "hexinit: #embed in ${language}, in ${shown}, in ${configuration}")
-  try_compile(compiled "${folder}/build" "${folder}/probe.${extension}" CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${folder}"
-              COMPILE_DEFINITIONS ${options} ${asked} OUTPUT_VARIABLE log)
+  try_compile(
+    compiled "${folder}/build"
+    "${folder}/probe.${extension}"
+    CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${folder}"
+    COMPILE_DEFINITIONS ${options} ${asked}
+    OUTPUT_VARIABLE log)
   if(compiled)
     message(CHECK_PASS "taken")
   else()

@@ -96,8 +96,11 @@ function(_hexinit_build_machine_program tool function program how build_target)
     list(TRANSFORM hints APPEND /../libexec/hexinit)
   endif()
   # The build machine's programs, not those in the target's root.
-  find_program(${found_variable} ${tool} HINTS ${hints} NO_CMAKE_FIND_ROOT_PATH
-               DOC "A ${tool} that runs on the build machine, for the CMake functions of hexinit in a cross build")
+  find_program(
+    ${found_variable} ${tool}
+    HINTS ${hints}
+    NO_CMAKE_FIND_ROOT_PATH
+    DOC "A ${tool} that runs on the build machine, for the CMake functions of hexinit in a cross build")
   mark_as_advanced(${found_variable})
   if(${found_variable})
     set(${program} "${${found_variable}}" PARENT_SCOPE)
@@ -147,11 +150,14 @@ function(_hexinit_build_for_build_machine tool function program build_target)
   # and its nested build would compile one file at a time.
   cmake_host_system_information(RESULT processors QUERY NUMBER_OF_LOGICAL_CORES)
   add_custom_command(
-    OUTPUT "${folder}/up-to-date.stamp" BYPRODUCTS "${folder}/bin/hexinit${suffix}"
-                                                   "${folder}/bin/hexinit_coff${suffix}"
+    OUTPUT "${folder}/up-to-date.stamp"
+    BYPRODUCTS "${folder}/bin/hexinit${suffix}" "${folder}/bin/hexinit_coff${suffix}"
     COMMAND "${CMAKE_COMMAND}" --build "${folder}" --config Release --target hexinit hexinit_coff --parallel
-            ${processors} COMMAND "${CMAKE_COMMAND}" -E touch "${folder}/up-to-date.stamp" DEPENDS ${sources}
-    COMMENT "Building hexinit for the build machine" VERBATIM)
+            ${processors}
+    COMMAND "${CMAKE_COMMAND}" -E touch "${folder}/up-to-date.stamp"
+    DEPENDS ${sources}
+    COMMENT "Building hexinit for the build machine"
+    VERBATIM)
   add_custom_target(hexinit_for_build_machine DEPENDS "${folder}/up-to-date.stamp")
 endfunction()
 

@@ -31,9 +31,12 @@ function(_hexinit_compress_table_files definition folder inputs symbols method m
     set(output "${folder}/stored/${symbol}.${method}")
     file(RELATIVE_PATH shown "${CMAKE_BINARY_DIR}" "${output}")
     add_custom_command(
-      OUTPUT "${output}" BYPRODUCTS "${output}.facts"
+      OUTPUT "${output}"
+      BYPRODUCTS "${output}.facts"
       COMMAND "${CMAKE_COMMAND}" "-DINPUT=${input}" "-DSTORED=${output}" "-DMETHOD=${method}"
-              "-DMIN_SAVING=${min_saving}" -P "${script}" DEPENDS "${input}" "${script}" COMMENT "Compressing ${shown}"
+              "-DMIN_SAVING=${min_saving}" -P "${script}"
+      DEPENDS "${input}" "${script}"
+      COMMENT "Compressing ${shown}"
       VERBATIM)
     list(APPEND found "${output}")
   endforeach()

@@ -53,8 +53,11 @@ foreach(variable STEP KIND HEXINIT EXPECTED_ROUTE SOURCE BUILD WORK)
   endif()
 endforeach()
 find_program(ninja NAMES ninja ninja-build)
-if(NOT C_COMPILER OR (KIND STREQUAL "aarch64" AND NOT EMULATOR) OR (KIND STREQUAL "multi_config" AND NOT ninja)
-   OR (KIND STREQUAL "bare_metal_clang19" AND NOT OBJCOPY))
+if(
+  NOT C_COMPILER
+  OR (KIND STREQUAL "aarch64" AND NOT EMULATOR)
+  OR (KIND STREQUAL "multi_config" AND NOT ninja)
+  OR (KIND STREQUAL "bare_metal_clang19" AND NOT OBJCOPY))
   message("hexinit test skipped: the ${KIND} compiler, its emulator, its objcopy or its generator is not installed")
   return()
 endif()
@@ -189,7 +192,10 @@ endfunction()
 function(configure_project folder log result)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env ${environment} ${CMAKE_COMMAND} -S ${SOURCE}/tests/cross_parent -B ${folder} -G
-            ${generator} ${options} OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+            ${generator} ${options}
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output
+    RESULT_VARIABLE status)
   set(${log} "${output}" PARENT_SCOPE)
   set(${result} ${status} PARENT_SCOPE)
 endfunction()
@@ -333,8 +339,11 @@ endfunction()
 # file, and nor does building the first again.
 function(step_config_switch)
   foreach(configuration Release Debug)
-    execute_process(COMMAND ${CMAKE_COMMAND} --build ${project} --config ${configuration} OUTPUT_VARIABLE log
-                    ERROR_VARIABLE log RESULT_VARIABLE result)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} --build ${project} --config ${configuration}
+      OUTPUT_VARIABLE log
+      ERROR_VARIABLE log
+      RESULT_VARIABLE result)
     if(NOT result EQUAL 0 OR log MATCHES "Converting|Copying")
       message(FATAL_ERROR "building ${configuration} failed or converted again:\n${log}")
     endif()

@@ -92,8 +92,13 @@ elseif(DECLARED_REFUSAL STREQUAL "headers_set_holds_build")
   add_library(declared_nested STATIC static_library.c)
   target_sources(declared_nested PUBLIC FILE_SET HEADERS BASE_DIRS "${outer}/." FILES "${outer}/outer.h")
   hexinit_add_declared_array(declared_nested NAME nested INPUT ${one})
-  install(TARGETS declared_nested EXPORT nested FILE_SET HEADERS DESTINATION include FILE_SET hexinit_arrays
-          DESTINATION include)
+  install(
+    TARGETS declared_nested
+    EXPORT nested
+    FILE_SET HEADERS
+    DESTINATION include
+    FILE_SET hexinit_arrays
+    DESTINATION include)
   install(EXPORT nested DESTINATION lib/cmake/nested)
 elseif(DECLARED_REFUSAL STREQUAL "headers_set_private")
   # A library that keeps its own headers private.

@@ -239,8 +239,11 @@ endfunction()
 # what it printed and <result> to its status.
 function(configure log result)
   project_options(options)
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/declared_array -B ${project} ${options} ${ARGN}
-                  OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/declared_array -B ${project} ${options} ${ARGN}
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output
+    RESULT_VARIABLE status)
   set(${log} "${output}" PARENT_SCOPE)
   set(${result} ${status} PARENT_SCOPE)
 endfunction()
@@ -548,8 +551,11 @@ endfunction()
 # Runs the program without a C runtime under Wine, and fails unless it
 # wrote each array's size and bytes, in the order of check_no_runtime.c.
 function(run_without_runtime program)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${program}
-                  OUTPUT_FILE ${WORK}/written.bin ERROR_VARIABLE errors RESULT_VARIABLE result)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${program}
+    OUTPUT_FILE ${WORK}/written.bin
+    ERROR_VARIABLE errors
+    RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${program} failed (${result}) under Wine: an array lacks its 0 or its alignment:\n${errors}")
   endif()
@@ -830,8 +836,11 @@ function(check_coff_objects)
     if(EXPECTED_ROUTE STREQUAL "OBJECT")
       definition_object(every_byte object)
       file(COPY_FILE ${object} ${WORK}/every_byte_again.obj)
-      execute_process(COMMAND ${link} ${object} ${WORK}/every_byte_again.obj OUTPUT_VARIABLE output
-                      ERROR_VARIABLE output RESULT_VARIABLE result)
+      execute_process(
+        COMMAND ${link} ${object} ${WORK}/every_byte_again.obj
+        OUTPUT_VARIABLE output
+        ERROR_VARIABLE output
+        RESULT_VARIABLE result)
       if(result EQUAL 0 OR NOT output MATCHES "duplicate symbol: ${prefix}every_byte")
         message(FATAL_ERROR "a second every_byte was linked without a duplicate symbol error:\n${output}")
       endif()
@@ -1106,8 +1115,11 @@ function(step_installed_library)
   build_project(${consumer} log)
   run(${consumer}/declared_consumer ${data})
   build_nothing(${consumer} "Building|Linking")
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/declared_array/consumer -B ${consumer}
-                          -DCONSUMER_SAME_NAME=ON OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE result)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/declared_array/consumer -B ${consumer} -DCONSUMER_SAME_NAME=ON
+    OUTPUT_VARIABLE log
+    ERROR_VARIABLE log
+    RESULT_VARIABLE result)
   string(REGEX REPLACE "\n *" " " message "${log}")
   set(expected "hexinit_add_declared_array: declared_consumer and declared::declared_static both define every_byte")
   if(result EQUAL 0 OR NOT message MATCHES "${expected}")

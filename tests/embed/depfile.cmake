@@ -12,8 +12,12 @@ file(WRITE "${WORK}/${odd}" "odd")
 file(WRITE "${WORK}/tree/sub/a.txt" "a")
 
 function(run)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE result OUTPUT_VARIABLE output
-                  ERROR_VARIABLE output)
+  execute_process(
+    COMMAND ${ARGN}
+    WORKING_DIRECTORY "${WORK}"
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${ARGN} failed (${result}):\n${output}")
   endif()

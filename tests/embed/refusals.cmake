@@ -71,7 +71,11 @@ foreach(case IN LISTS cases)
   set(name "${CMAKE_MATCH_1}")
   set(message "${CMAKE_MATCH_2}")
   string(REPLACE "," ";" arguments "${CMAKE_MATCH_3}")
-  execute_process(COMMAND ${EMBED} ${arguments} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
+  execute_process(
+    COMMAND ${EMBED} ${arguments}
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE error)
   string(FIND "${error}" "hexinit-embed: ${message}" at)
   if(NOT at GREATER_EQUAL 0)
     string(FIND "${error}" "${message}" at)

@@ -36,7 +36,11 @@ file(WRITE "${data}/tree/sub/deeper/high.txt" "h\n")
 file(COPY_FILE "${SOURCE}/tests/roundtrip/data/every_byte.bin" "${data}/tree/sub/deeper/bytes.bin")
 
 function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  execute_process(
+    COMMAND ${ARGN}
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output)
   if(NOT result EQUAL 0)
     string(REPLACE ";" " " shown "${ARGN}")
     message(FATAL_ERROR "${shown} failed (${result}):\n${output}")

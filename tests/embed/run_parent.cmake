@@ -71,7 +71,11 @@ set(data "${WORK}/data")
 set(build "${WORK}/build")
 
 function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  execute_process(
+    COMMAND ${ARGN}
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output)
   if(NOT result EQUAL 0)
     string(REPLACE ";" " " shown "${ARGN}")
     message(FATAL_ERROR "${shown} failed (${result}):\n${output}")
@@ -196,8 +200,12 @@ if(STEP STREQUAL "build")
   elseif(SYSTEM STREQUAL "automake")
     run(${tool} -i "${project}")
     file(MAKE_DIRECTORY "${build}")
-    execute_process(COMMAND "${project}/configure" "EMBED=${EMBED}" "EMBED_DATA=${data}" WORKING_DIRECTORY "${build}"
-                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    execute_process(
+      COMMAND "${project}/configure" "EMBED=${EMBED}" "EMBED_DATA=${data}"
+      WORKING_DIRECTORY "${build}"
+      RESULT_VARIABLE result
+      OUTPUT_VARIABLE output
+      ERROR_VARIABLE output)
     if(NOT result EQUAL 0)
       message(FATAL_ERROR "configure failed:\n${output}")
     endif()

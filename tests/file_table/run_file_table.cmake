@@ -148,8 +148,11 @@ function(lay_out_web)
   file(WRITE "${web}/README" "read me\n")
   file(WRITE "${web}/.htaccess" "Deny from all\n")
   file(WRITE "${web}/empty.txt" "")
-  string(RANDOM LENGTH 4000 ALPHABET "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
-         RANDOM_SEED 7 text)
+  string(
+    RANDOM
+    LENGTH 4000
+    ALPHABET "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
+    RANDOM_SEED 7 text)
   file(WRITE "${web}/base64.txt" "${text}")
   file(CREATE_LINK logo.svg "${web}/img/link.svg" SYMBOLIC)
   file(COPY_FILE "${SOURCE}/tests/roundtrip/data/every_byte.bin" "${web}/img/logo.png")
@@ -258,8 +261,11 @@ function(configure log result)
   else()
     list(APPEND options -DHEXINIT_SOURCE_DIR=${SOURCE})
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${project_source} -B ${project} ${options} ${ARGN} OUTPUT_VARIABLE output
-                  ERROR_VARIABLE output RESULT_VARIABLE status)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -S ${project_source} -B ${project} ${options} ${ARGN}
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output
+    RESULT_VARIABLE status)
   set(${log} "${output}" PARENT_SCOPE)
   set(${result} ${status} PARENT_SCOPE)
 endfunction()

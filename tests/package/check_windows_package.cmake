@@ -11,8 +11,12 @@ cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP -B ${WORK}/packages WORKING_DIRECTORY ${BUILD}
-                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+execute_process(
+  COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP -B ${WORK}/packages
+  WORKING_DIRECTORY ${BUILD}
+  RESULT_VARIABLE result
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE output)
 file(GLOB package ${WORK}/packages/*.zip)
 if(NOT result EQUAL 0 OR NOT package)
   message(FATAL_ERROR "cpack made no .zip:\n${output}")
@@ -62,8 +66,11 @@ endforeach()
 
 if(WINDRES)
   file(STRINGS ${SOURCE}/LICENSE copyright REGEX "^Copyright \\(c\\) " LIMIT_COUNT 1)
-  execute_process(COMMAND ${WINDRES} -i ${WORK}/unzipped/bin/hexinit.exe -O rc RESULT_VARIABLE result
-                  OUTPUT_VARIABLE resources ERROR_VARIABLE resources)
+  execute_process(
+    COMMAND ${WINDRES} -i ${WORK}/unzipped/bin/hexinit.exe -O rc
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE resources
+    ERROR_VARIABLE resources)
   string(FIND "${resources}" "VALUE \"LegalCopyright\", \"${copyright}\"" found)
   if(NOT result EQUAL 0 OR found EQUAL -1)
     message(FATAL_ERROR "bin/hexinit.exe does not name \"${copyright}\" as its LegalCopyright:\n${resources}")

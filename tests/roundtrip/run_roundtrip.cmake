@@ -47,8 +47,11 @@ endfunction()
 # Configures the project into <folder> with the given options, and sets
 # <log> to what the configuration printed and <result> to its exit status.
 function(configure folder log result)
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/roundtrip -B ${folder} -G ${generator} ${ARGN}
-                  OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/roundtrip -B ${folder} -G ${generator} ${ARGN}
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output
+    RESULT_VARIABLE status)
   set(${log} "${output}" PARENT_SCOPE)
   set(${result} ${status} PARENT_SCOPE)
 endfunction()
@@ -380,8 +383,10 @@ function(step_refused_calls)
     endif()
     execute_process(
       COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/roundtrip/refused -B ${WORK}/refused/${case} -G ${generator}
-              ${compilers} -DCASE=${case} -DHEXINIT_SOURCE_DIR=${SOURCE} -DROUNDTRIP_DATA=${data} OUTPUT_VARIABLE log
-      ERROR_VARIABLE log RESULT_VARIABLE result)
+              ${compilers} -DCASE=${case} -DHEXINIT_SOURCE_DIR=${SOURCE} -DROUNDTRIP_DATA=${data}
+      OUTPUT_VARIABLE log
+      ERROR_VARIABLE log
+      RESULT_VARIABLE result)
     string(REGEX REPLACE "\n *" " " message "${log}")
     if(result EQUAL 0 OR NOT message MATCHES "${pattern}")
       message(FATAL_ERROR "the call of case ${case} was not refused clearly:\n${log}")
