@@ -34,28 +34,35 @@ endfunction()
 # charset, which an override may add. In a function, as the variables of
 # the folder that includes this module do not reach the caller's.
 function(_hexinit_built_in_media_types types)
-  set(${types} # The web's, and data.
-      html=text/html htm=text/html xhtml=application/xhtml+xml css=text/css js=text/javascript mjs=text/javascript
-      cjs=text/javascript json=application/json map=application/json webmanifest=application/manifest+json
-      wasm=application/wasm xml=application/xml rss=application/rss+xml atom=application/atom+xml yaml=application/yaml
-      yml=application/yaml toml=application/toml cbor=application/cbor pdf=application/pdf zip=application/zip
-      gz=application/gzip zst=application/zstd tar=application/x-tar bin=application/octet-stream
-      sqlite=application/vnd.sqlite3
-      # Text.
-      txt=text/plain text=text/plain md=text/markdown markdown=text/markdown csv=text/csv tsv=text/tab-separated-values
-      ics=text/calendar vtt=text/vtt
-      # Fonts.
-      woff=font/woff woff2=font/woff2 ttf=font/ttf otf=font/otf ttc=font/collection eot=application/vnd.ms-fontobject
-      # Images.
-      png=image/png apng=image/apng jpg=image/jpeg jpeg=image/jpeg jpe=image/jpeg gif=image/gif webp=image/webp
-      avif=image/avif svg=image/svg+xml svgz=image/svg+xml ico=image/vnd.microsoft.icon bmp=image/bmp tif=image/tiff
-      tiff=image/tiff jxl=image/jxl heic=image/heic
-      # Audio.
-      mp3=audio/mpeg ogg=audio/ogg oga=audio/ogg opus=audio/opus wav=audio/wav flac=audio/flac m4a=audio/mp4
-      aac=audio/aac mid=audio/midi midi=audio/midi weba=audio/webm
-      # Video.
-      mp4=video/mp4 m4v=video/mp4 webm=video/webm ogv=video/ogg mov=video/quicktime mkv=video/x-matroska
-      avi=video/x-msvideo mpeg=video/mpeg mpg=video/mpeg PARENT_SCOPE)
+  # cmake-format: off
+  # Kept as laid out: cmake-format would lift the first group's comment
+  # onto the line of set(, away from the group it names.
+  set(${types}
+    # The web's, and data.
+    html=text/html htm=text/html xhtml=application/xhtml+xml css=text/css js=text/javascript
+    mjs=text/javascript cjs=text/javascript json=application/json map=application/json
+    webmanifest=application/manifest+json wasm=application/wasm xml=application/xml
+    rss=application/rss+xml atom=application/atom+xml yaml=application/yaml yml=application/yaml
+    toml=application/toml cbor=application/cbor pdf=application/pdf zip=application/zip
+    gz=application/gzip zst=application/zstd tar=application/x-tar bin=application/octet-stream
+    sqlite=application/vnd.sqlite3
+    # Text.
+    txt=text/plain text=text/plain md=text/markdown markdown=text/markdown csv=text/csv
+    tsv=text/tab-separated-values ics=text/calendar vtt=text/vtt
+    # Fonts.
+    woff=font/woff woff2=font/woff2 ttf=font/ttf otf=font/otf ttc=font/collection
+    eot=application/vnd.ms-fontobject
+    # Images.
+    png=image/png apng=image/apng jpg=image/jpeg jpeg=image/jpeg jpe=image/jpeg gif=image/gif
+    webp=image/webp avif=image/avif svg=image/svg+xml svgz=image/svg+xml ico=image/vnd.microsoft.icon
+    bmp=image/bmp tif=image/tiff tiff=image/tiff jxl=image/jxl heic=image/heic
+    # Audio.
+    mp3=audio/mpeg ogg=audio/ogg oga=audio/ogg opus=audio/opus wav=audio/wav flac=audio/flac
+    m4a=audio/mp4 aac=audio/aac mid=audio/midi midi=audio/midi weba=audio/webm
+    # Video.
+    mp4=video/mp4 m4v=video/mp4 webm=video/webm ogv=video/ogg mov=video/quicktime
+    mkv=video/x-matroska avi=video/x-msvideo mpeg=video/mpeg mpg=video/mpeg PARENT_SCOPE)
+  # cmake-format: on
 endfunction()
 
 # Sets <literals> to the C string literal of each of <paths>' media type, in
