@@ -59,7 +59,7 @@ if(NOT C_COMPILER OR (KIND STREQUAL "aarch64" AND NOT EMULATOR) OR (KIND STREQUA
   return()
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/parent_build.cmake)
 
 # Writes the toolchain file of KIND to <path>.
 function(write_toolchain path)

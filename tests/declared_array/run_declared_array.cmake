@@ -124,7 +124,7 @@ if(KIND STREQUAL "emscripten" AND IS_DIRECTORY /usr/share/nodejs)
   set(ENV{NODE_PATH} "/usr/share/nodejs:$ENV{NODE_PATH}")
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/parent_build.cmake)
 
 set(data "${WORK}/input files")
 set(project "${WORK}/project build")

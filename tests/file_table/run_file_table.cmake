@@ -41,7 +41,7 @@ if(NOT C_COMPILER OR (NOT KIND STREQUAL "native" AND NOT EMULATOR))
   return()
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/parent_build.cmake)
 
 set(project_source "${WORK}/project")
 # The bytes of an e with an acute accent in UTF-8, above 0x7f.
@@ -323,9 +323,9 @@ function(step_build)
     file(COPY_FILE ${CMAKE_CURRENT_LIST_DIR}/${source} ${project_source}/${source})
   endforeach()
   file(COPY ${CMAKE_CURRENT_LIST_DIR}/consumer DESTINATION ${project_source})
-  file(WRITE ${project_source}/use_hexinit.cmake "include(${SOURCE}/tests/use_hexinit.cmake)\n")
+  file(WRITE ${project_source}/use_hexinit.cmake "include(${SOURCE}/tests/cmake/use_hexinit.cmake)\n")
   file(READ ${project_source}/CMakeLists.txt text)
-  string(REPLACE "\${CMAKE_CURRENT_SOURCE_DIR}/../use_hexinit.cmake" "\${CMAKE_CURRENT_SOURCE_DIR}/use_hexinit.cmake"
+  string(REPLACE "\${CMAKE_CURRENT_SOURCE_DIR}/../cmake/use_hexinit.cmake" "\${CMAKE_CURRENT_SOURCE_DIR}/use_hexinit.cmake"
     text "${text}")
   file(WRITE ${project_source}/CMakeLists.txt "${text}")
   lay_out_files()

@@ -28,7 +28,7 @@ foreach(variable STEP MODE SOURCE WORK)
   endif()
 endforeach()
 
-include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/parent_build.cmake)
 
 function(run_programs)
   set(programs roundtrip_c roundtrip_cpp roundtrip_cpp17 same_name/roundtrip_same_name
