@@ -3,9 +3,9 @@
 // against the plain model.
 #include "descriptor_io.h"
 #include "../support/descriptors.h"
-#include "hex_initializer.h"
 #include "../support/same_text.h"
 #include "../support/text_model.h"
+#include "hex_initializer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // plain model: exact texts, every byte value, random data in random chunks
 // and blocks, and lines that end right at a guard page.
 #include "../support/chunked_ends.h"
-#include "hex_initializer.h"
 #include "../support/line_ends.h"
 #include "../support/text_model.h"
+#include "hex_initializer.h"
 
 #include <gtest/gtest.h>
 
