@@ -22,6 +22,17 @@ if(NOT WIN32)
   mark_as_advanced(HEXINIT_GZIP)
 endif()
 
+# Each manual page names the version it describes in its title line, as
+# CHANGELOG.md's newest entry does: a release is not packaged with the
+# pages of another.
+foreach(page hexinit hexinit-embed)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/doc/${page}.1 title REGEX "^[.]TH ")
+  if(NOT title MATCHES "\"hexinit ${PROJECT_VERSION}\"")
+    message(FATAL_ERROR "doc/${page}.1's title line (${title}) does not name \"hexinit ${PROJECT_VERSION}\", "
+      "the version in CMakeLists.txt: give the page's .TH that source")
+  endif()
+endforeach()
+
 if(WIN32)
   # Windows has no man: the manual goes in rendered as HTML, at the top of
   # the package with the licence and the README, where a user looks first.
