@@ -64,7 +64,7 @@ if(SYSTEM STREQUAL "msvc")
 endif()
 set(project "${WORK}/project")
 # The suite's Wine, whose folder the test is given as WINE_FOLDER
-# (tests/wine_prefix.cmake): its prefix, and its temporary files, where
+# (tests/cmake/wine_prefix.cmake): its prefix, and its temporary files, where
 # its server's socket is.
 set(wine_environment WINEPREFIX=${WINE_FOLDER}/prefix WINEDEBUG=-all TMPDIR=${WINE_FOLDER}/tmp)
 set(data "${WORK}/data")
