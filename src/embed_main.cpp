@@ -13,6 +13,7 @@
 #include "program_arguments.h"
 #include "sha1.h"
 #include "system_files.h"
+#include "table_index.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,10 +32,12 @@ namespace {
 const char* const usage_text =
     "Usage: hexinit-embed array --name NAME [OPTION]... INPUT OUTPUT\n"
     "       hexinit-embed table --name NAME [--directory DIR [--pattern GLOB]...] [OPTION]... [FILE]... OUTPUT\n"
+    "       hexinit-embed index LISTING HEADER\n"
     "Writes the C source OUTPUT (or, by --route object, the COFF object) that defines\n"
     "the array NAME of INPUT's bytes and NAME_size, or the table NAME of many files,\n"
     "and the header that declares them, as hexinit_add_declared_array and\n"
-    "hexinit_add_file_table write them.\n"
+    "hexinit_add_file_table write them; or, by index, the header of a table's\n"
+    "index, which its find looks paths up in, for the paths of LISTING, one a line.\n"
     "\n"
     "  --header FILE          the header (NAME.h beside OUTPUT by default)\n"
     "  --route ROUTE          auto (the default), incbin, embed, list or object\n"
@@ -815,6 +818,11 @@ int write_table(const request& wanted)
     }
     if (embed_failure failure = write_text_if_changed(folder + "/" + wanted.name + ".sizes.h", table_sizes_text(sizes)))
         return failure_status(failure);
+    std::vector<std::string> paths;
+    for (const table_file& file : sorted)
+        paths.push_back(file.path);
+    if (embed_failure failure = write_text_if_changed(folder + "/" + wanted.name + ".index.h", table_index_text(paths)))
+        return failure_status(failure);
     if (embed_failure failure =
             write_whole_text(output, table_source_text(wanted.name, header.included, sorted, linkage)))
         return failure_status(failure);
@@ -822,6 +830,28 @@ int write_table(const request& wanted)
     if (!stamp.empty())
         prerequisites.push_back(stamp);
     if (embed_failure failure = write_depfile(wanted, output_given, prerequisites))
+        return failure_status(failure);
+    return 0;
+}
+
+// `index LISTING OUTPUT`: the index of find for the paths of LISTING, one a
+// line in the table's order, as the CMake function writes them. OUTPUT is
+// written at every run, as a build runs the command where LISTING is newer.
+int write_index(const std::vector<std::string>& arguments)
+{
+    if (arguments.size() != 4)
+        return refuse(std::string("index takes a listing of paths and the header to write\n") + usage_text);
+    file_state state;
+    if (embed_failure failure = regular_file_state(arguments[2], state))
+        return failure_status(failure);
+    const std::string listing = read_text_or_nothing(arguments[2]);
+    std::vector<std::string> paths;
+    for (std::size_t at = 0; at < listing.size();) {
+        const std::size_t end = std::min(listing.find('\n', at), listing.size());
+        paths.push_back(listing.substr(at, end - at));
+        at = end + 1;
+    }
+    if (embed_failure failure = write_whole_text(arguments[3], table_index_text(paths)))
         return failure_status(failure);
     return 0;
 }
@@ -841,6 +871,8 @@ int main(int argc, char* argv[])
         if (arguments[i] == "--version")
             return write_text(stdout, "hexinit-embed " HEXINIT_VERSION "\n") ? 0 : 2;
     }
+    if (arguments.size() > 1 && arguments[1] == "index")
+        return write_index(arguments);
     request wanted;
     const std::string mistake = parse_arguments(arguments, wanted);
     if (!mistake.empty())

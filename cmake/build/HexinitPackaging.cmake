@@ -4,7 +4,7 @@
 #
 # Every install holds the licence, and the manual pages, gzipped where man(1)
 # reads it; on Windows, which has no man(1), the manual rendered as HTML,
-# beside the licence and the README. The .deb holds the licence as Debian's
+# beside the licence, the README and the pages it links to. The .deb holds the licence as Debian's
 # machine-readable copyright file instead, with a Debian changelog made from
 # CHANGELOG.md and, for a fully static program, the lintian override that
 # says why it is static.
@@ -22,10 +22,27 @@ if(NOT WIN32)
   mark_as_advanced(HEXINIT_GZIP)
 endif()
 
+# Each manual page names the version it describes in its title line, as
+# CHANGELOG.md's newest entry does: a release is not packaged with the
+# pages of another.
+foreach(page hexinit hexinit-embed)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/doc/${page}.1 title REGEX "^[.]TH ")
+  if(NOT title MATCHES "\"hexinit ${PROJECT_VERSION}\"")
+    message(FATAL_ERROR "doc/${page}.1's title line (${title}) does not name \"hexinit ${PROJECT_VERSION}\", "
+      "the version in CMakeLists.txt: give the page's .TH that source")
+  endif()
+endforeach()
+
 if(WIN32)
   # Windows has no man: the manual goes in rendered as HTML, at the top of
   # the package with the licence and the README, where a user looks first.
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  # The pages the README links to, and those they link to, each where its
+  # links expect it: in the unzipped folder no link leads nowhere.
+  install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/CONTRIBUTING.md DESTINATION .)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/doc/ DESTINATION doc FILES_MATCHING PATTERN "*.md")
+  install(FILES ${PROJECT_SOURCE_DIR}/bench/README.md DESTINATION bench)
+  install(FILES ${PROJECT_SOURCE_DIR}/tests/README.md DESTINATION tests)
   find_program(HEXINIT_MANDOC mandoc)
   if(HEXINIT_MANDOC)
     set(manuals_html "")

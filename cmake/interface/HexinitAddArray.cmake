@@ -1,35 +1,14 @@
 # hexinit_add_array(<target> INPUT <file> OUTPUT <name>.inc [ROUTE AUTO|LIST|EMBED])
 #
 # Gives <target> the bytes of INPUT as the text of a brace-enclosed
-# initializer list, to include by name. A relative OUTPUT is placed in the
-# current binary folder, which is added to the target's include path, so that
-# it is included as it is spelt ("gen/logo.inc"); an absolute one has its own
-# folder added.
+# initializer list in OUTPUT, to include where a source defines the array:
 #
 #   const unsigned char logo[] =
 #   #include "logo.inc"
 #   ;
 #
-# ROUTE LIST converts INPUT with hexinit at build time, again whenever it or
-# hexinit changes. ROUTE EMBED copies INPUT beside OUTPUT at build time and
-# writes an OUTPUT that embeds the copy with #embed, which compilers parse
-# many times faster than the list; OUTPUT never changes, and the compiler's
-# dependency output names the copy, so a changed INPUT rebuilds what includes
-# it. ROUTE AUTO, the default, takes EMBED when the compiler of each language
-# of the target's own sources (C, C++) accepts the .inc that EMBED writes in
-# every form the language declares arrays with, with every flag the target is
-# compiled with, and LIST otherwise.
-#
-# The arguments are checked at once; INPUT is found at the end of the
-# calling folder, once any rule of it that makes INPUT is known, and the
-# rest is done at the end of the target's folder (which must hold the
-# calling one), once the target's sources and flags are known.
-#
-# In a cross build, LIST runs a hexinit built for the build machine: the one
-# HEXINIT_EXECUTABLE names, else the program of a hexinit package built for
-# the build machine, else one found on the build machine, else one that this
-# source folder builds for the build machine in a build of its own. EMBED
-# needs no hexinit.
+# doc/add-array.md, in hexinit's source, is the function's reference: its arguments, refusals,
+# routes and AUTO's probe.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitEmbedText.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitEmbedProbe.cmake)

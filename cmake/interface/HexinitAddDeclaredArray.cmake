@@ -5,38 +5,15 @@
 #                            [ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST])
 #
 # Defines, in <target> and with C linkage, the array NAME holding the bytes
-# of INPUT and NAME_size, their number:
+# of INPUT and NAME_size, their number, and writes a header that declares
+# both for C and C++:
 #
 #   extern const unsigned char NAME[];   /* or const char, by ELEMENT_TYPE */
 #   extern const size_t NAME_size;
 #
-# and writes a header that declares both for C and C++ (HEADER, NAME.h by
-# default), whose folder is added to the target's include path: PUBLIC for a
-# library, so that its consumers include it too. NUL_TERMINATED puts a 0
-# after the bytes, which NAME_size does not count; ALIGNMENT aligns the
-# array; SECTION puts it in a section of that name (on Mach-O, as
-# "segment,section"). The definitions are compiled apart from the target's
-# sources, with hexinit's options, so that the target's warnings, errors and
-# link-time optimisation do not reach them.
-#
-# ROUTE says how the bytes get into the object; AUTO, the default, takes the
-# first that the target's compiler can use:
-# - OBJECT: hexinit_coff writes the COFF object itself, copying the file
-#   through: Windows targets (x64, x86, ARM64), for MSVC's link.exe, lld-link
-#   and MinGW's ld alike; AUTO takes it for MSVC, which has neither. A DLL's
-#   object exports the array and its size.
-# - INCBIN: the assembler's .incbin, in a source compiled by the target's C
-#   (or, in a C++-only target, C++) compiler, GCC or Clang, for ELF, COFF,
-#   Mach-O and WebAssembly objects. The fastest: the compiler never parses
-#   the bytes.
-# - EMBED: #embed in a C source, where the C compiler takes it.
-# - LIST: hexinit's list, made at build time, in a source of the target's
-#   language: any compiler. A cross build runs a hexinit of the build
-#   machine, as hexinit_add_array's LIST does.
-# A changed INPUT compiles that definition again, and only that one.
-#
-# The call is completed at the end of the calling folder, once the target's
-# sources, and any rule that makes INPUT, are known.
+# doc/declared-array.md, in hexinit's source, is the function's reference:
+# its arguments, how the definition is compiled, a library's export and
+# install, its refusals and routes.
 include_guard(GLOBAL)
 # The definitions link to targets of other folders too.
 cmake_policy(VERSION 3.25)

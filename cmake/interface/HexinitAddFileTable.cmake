@@ -464,8 +464,10 @@ function(_hexinit_write_table_source definition language folder name header inpu
   list(SORT sorted COMPARE STRING)
   set(declarations "")
   set(entries "")
-  # The files in the table's order, whose sizes the rule below measures.
+  # The files in the table's order, whose sizes the rule below measures,
+  # and their paths, which find's index is made of.
   set(listing "")
+  set(path_lines "")
   set(index 0)
   foreach(path IN LISTS sorted)
     string(SHA1 digest "${path}")
@@ -478,6 +480,7 @@ function(_hexinit_write_table_source definition language folder name header inpu
     endif()
     string(APPEND entries "    { ${literal}, ${symbol}, HEXINIT_SIZE_${index}${more} },\n")
     string(APPEND listing "${input_of_${digest}}\n")
+    string(APPEND path_lines "${path}\n")
     math(EXPR index "${index} + 1")
   endforeach()
   list(LENGTH sorted count)
@@ -518,7 +521,38 @@ function(_hexinit_write_table_source definition language folder name header inpu
     VERBATIM)
   target_sources(${definition} PRIVATE "${stamp}")
   target_include_directories(${definition} PRIVATE "${folder}")
-  set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${sizes}")
+  _hexinit_add_table_index(${definition} "${folder}" ${name} "${path_lines}" index)
+  set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${sizes};${index}")
+endfunction()
+
+# Sets <index> to the header of find's index of the table <name> in
+# <folder>, a perfect hash of its <path_lines> (one a line, in the table's
+# order) that hexinit-embed makes at build time, whenever they change,
+# where this build runs one natively in a configuration of its own. A cross
+# build, a generator of several configurations, or a parent that gives no
+# hexinit-embed, gets a header of no index, with which find searches the
+# sorted table as quickly as its paths' number allows.
+function(_hexinit_add_table_index definition folder name path_lines index)
+  set(header "${folder}/${name}.index.h")
+  set(${index} "${header}" PARENT_SCOPE)
+  get_property(multi GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+  if(NOT TARGET hexinit::hexinit-embed OR CMAKE_CROSSCOMPILING OR multi)
+    _hexinit_write_if_changed("${header}"
+      "/* No index: find searches the sorted table. */\n#define HEXINIT_INDEX_SLOTS 0\n")
+    return()
+  endif()
+  # Written only when a path changes, so that the index is made again, and
+  # the table compiled, only then.
+  set(paths_file "${folder}/${name}.paths.txt")
+  _hexinit_write_if_changed("${paths_file}" "${path_lines}")
+  file(RELATIVE_PATH shown "${CMAKE_BINARY_DIR}" "${header}")
+  add_custom_command(
+    OUTPUT "${header}"
+    COMMAND hexinit::hexinit-embed index "${paths_file}" "${header}"
+    DEPENDS "${paths_file}" hexinit::hexinit-embed
+    COMMENT "Indexing the paths of ${shown}"
+    VERBATIM)
+  target_sources(${definition} PRIVATE "${header}")
 endfunction()
 
 # Sets <literal> to <text> as a C string literal: bytes outside printable

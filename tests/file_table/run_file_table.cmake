@@ -51,6 +51,13 @@ set(odd_names "${project_source}/odd names")
 set(web "${project_source}/web")
 set(expected "${WORK}/expected")
 set(project "${WORK}/project build")
+# CMake gives a program's linker the folders of its shared libraries as
+# -Wl,-rpath,<folder>, which the compiler driver cuts at a comma: where
+# the work folder holds one, the programs find them by $ORIGIN instead.
+set(rpath_options "")
+if(WORK MATCHES ",")
+  set(rpath_options -DCMAKE_BUILD_RPATH_USE_ORIGIN=ON)
+endif()
 
 # The files, by their paths below files/: an empty file, bytes above 0x7f
 # (and a 0), a file of more than 1 MiB, names with spaces, non-ASCII
@@ -237,7 +244,7 @@ endfunction()
 # Configures the project with the given options more, and sets <log> to
 # what it printed and <result> to its status.
 function(configure log result)
-  set(options -G "${generator}" -DTABLE_ROUTE=${ROUTE})
+  set(options -G "${generator}" -DTABLE_ROUTE=${ROUTE} ${rpath_options})
   if(KIND STREQUAL "native")
     list(APPEND options -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
   else()
@@ -472,6 +479,13 @@ function(step_installed_library)
   install_with_headers(${project} "${prefix}" assets.h tables/texts.h none.h made.h made_again.h odd.h web.h packed.h
     kept.h kept_packed.h shared_library.h static_library.h object_library.h)
   set(options -G "${generator}" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_PREFIX_PATH=${prefix}")
+  # Its programs' rpath would name the prefix, outside their build folder:
+  # where that holds a comma, they find the shared library by
+  # LD_LIBRARY_PATH.
+  if(rpath_options)
+    list(APPEND options -DCMAKE_SKIP_BUILD_RPATH=ON)
+    set(ENV{LD_LIBRARY_PATH} "${prefix}/lib")
+  endif()
   if(KIND STREQUAL "native")
     list(APPEND options -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
   else()

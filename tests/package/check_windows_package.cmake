@@ -1,7 +1,8 @@
 # Makes the .zip of a Windows build and checks what a user unzips: the
 # program in bin, the CMake package, the licence, the README and the manual
-# at the top of the folder chosen, with no folder around them, and a
-# program whose version resource names the licence's copyright.
+# at the top of the folder chosen, with no folder around them, every page
+# that a page of it links to, and a program whose version resource names
+# the licence's copyright.
 #
 #   cmake -DBUILD=<Windows build folder> -DSOURCE=<source folder> -DWORK=<scratch folder>
 #         [-DWINDRES=<MinGW windres>] -P check_windows_package.cmake
@@ -37,6 +38,25 @@ foreach(file bin/hexinit.exe bin/hexinit-embed.exe libexec/hexinit/hexinit_coff.
     list(JOIN unzipped "\n  " shown)
     message(FATAL_ERROR "${package} unzips without ${file}, it holds:\n  ${shown}")
   endif()
+endforeach()
+
+# Each relative link of a page in the package, its anchor aside, leads to a
+# file the package holds, as the pages are read from the unzipped folder.
+file(GLOB_RECURSE pages ${WORK}/unzipped/*.md)
+foreach(page IN LISTS pages)
+  file(READ ${page} text)
+  string(REGEX MATCHALL "\\]\\([^)]*\\)" links "${text}")
+  get_filename_component(folder ${page} DIRECTORY)
+  foreach(link IN LISTS links)
+    string(REGEX REPLACE "^\\]\\(([^)#]*).*$" "\\1" target "${link}")
+    if(target STREQUAL "" OR target MATCHES "^[a-z]+:")
+      continue()
+    endif()
+    if(NOT EXISTS ${folder}/${target})
+      file(RELATIVE_PATH shown ${WORK}/unzipped ${page})
+      message(FATAL_ERROR "${package}: ${shown} links ${target}, which the package does not hold")
+    endif()
+  endforeach()
 endforeach()
 
 if(WINDRES)

@@ -41,6 +41,40 @@ static int same_as_file(const char* path, const unsigned char* data, size_t size
     return same;
 }
 
+/* The entry whose path is `path`, by a search of every entry, or a null
+   pointer: what assets_find must give. */
+static const assets_entry* searched(const char* path)
+{
+    size_t i;
+    for (i = 0; i < assets_count; ++i)
+        if (strcmp(assets_files[i].path, path) == 0)
+            return &assets_files[i];
+    return NULL;
+}
+
+/* Compares assets_find of each beginning of `path`, and of `path` with a
+   byte more, with the search of every entry; gives the number that differ. */
+static int find_failures(const char* path)
+{
+    char part[4096];
+    const size_t length = strlen(path);
+    size_t cut;
+    int failures = 0;
+    if (length + 2 > sizeof part)
+        return 1;
+    for (cut = 0; cut <= length + 1; ++cut) {
+        memcpy(part, path, cut < length ? cut : length);
+        part[cut < length ? cut : length] = '\0';
+        if (cut > length)
+            strcat(part, "x");
+        if (assets_find(part) != searched(part)) {
+            printf("assets_find(\"%s\") is not the entry of that path\n", part);
+            ++failures;
+        }
+    }
+    return failures;
+}
+
 int main(int argc, char** argv)
 {
     char path[4096];
@@ -61,6 +95,7 @@ int main(int argc, char** argv)
             printf("%s: not found by its path\n", assets_files[i].path);
             ++failures;
         }
+        failures += find_failures(assets_files[i].path);
         if (i > 0 && strcmp(assets_files[i - 1].path, assets_files[i].path) >= 0) {
             printf("%s: out of order\n", assets_files[i].path);
             ++failures;
