@@ -262,8 +262,12 @@ elseif(STEP STREQUAL "changes")
   check_program(4)
   expect_nothing_to_do()
 
-  # A file added, then one removed.
+  # A file added, then one removed. The added file is written again a
+  # moment after it was made, so that it is newer than its folder: where a
+  # part is left as it was, the build must still know the table is up to date.
   file(WRITE "${data}/assets/sub/deeper/added.txt" "added since\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
+  file(WRITE "${data}/assets/sub/deeper/added.txt" "added since, and written again\n")
   build_project(log)
   check_program(5)
   expect_nothing_to_do()
