@@ -2,7 +2,7 @@
 // throws the text away, in bytes of input per second: through the fastest
 // encoder, and through each one with each line end.
 #include "hex_initializer.h"
-#include "../tests/text_model.h"
+#include "../tests/support/text_model.h"
 
 #include <benchmark/benchmark.h>
 

@@ -751,6 +751,17 @@ int write_table(const request& wanted)
         return refuse(refusal);
     const header_place header = header_for(wanted, output);
     make_output_folders(output, header);
+    // Written at each run, before the outputs, and named in the dependency
+    // file: where one output is left as it was, Ninja 1.11's restat records
+    // for the table the newest time of the inputs it knew before the run,
+    // and a file just added may be newer than its folder's time (written a
+    // moment after it was made), so the table would be made again next time.
+    // The stamp, an input known from the last run, is newer than the file.
+    const std::string stamp = wanted.depfile.empty() ? "" : wanted.depfile + ".stamp";
+    if (!stamp.empty())
+        if (embed_failure failure =
+                write_whole_text(stamp, "the time of the last run that made " + output_given + "\n"))
+            return failure_status(failure);
     const array_linkage linkage = linkage_of(wanted);
     const std::string folder = folder_part(output);
     std::vector<table_file> sorted;
@@ -816,6 +827,8 @@ int write_table(const request& wanted)
             write_whole_text(output, table_source_text(wanted.name, header.included, sorted, linkage)))
         return failure_status(failure);
     prerequisites.insert(prerequisites.end(), folders.begin(), folders.end());
+    if (!stamp.empty())
+        prerequisites.push_back(stamp);
     if (embed_failure failure = write_depfile(wanted, output_given, prerequisites))
         return failure_status(failure);
     return 0;

@@ -17,19 +17,33 @@ function(_hexinit_check_declared_name call target name)
     message(FATAL_ERROR "${call}: NAME \"${name}\" is a keyword of C or C++, or a name that <stddef.h> "
                         "declares, which the header cannot declare an array by: give another NAME")
   endif()
+  _hexinit_claim_symbols("${call}" ${target} ${name} array ${name} ${name}_size)
+  _hexinit_record_call(${target} "hexinit_add_declared_array(${target} NAME ${name})" ${name} ${name}_size)
+endfunction()
+
+# Fails if a symbol after <kind> is one that an earlier call gave <target>,
+# naming <call>, the NAME <name> that defines it and the <kind> ("array",
+# "table") to rename; records them in the registry of the target's symbols.
+function(_hexinit_claim_symbols call target name kind)
   get_target_property(taken ${target} _HEXINIT_DECLARED_SYMBOLS)
-  if(NOT taken)
-    set(taken "")
-    set_property(TARGET ${target} APPEND PROPERTY EXPORT_PROPERTIES _HEXINIT_DECLARED_SYMBOLS)
-  endif()
-  foreach(symbol ${name} ${name}_size)
-    if(symbol IN_LIST taken)
+  foreach(symbol IN LISTS ARGN)
+    if(taken AND symbol IN_LIST taken)
       message(FATAL_ERROR "${call}: NAME \"${name}\" defines ${symbol}, which ${target} already has: "
-                          "give the array a NAME of its own")
+                          "give the ${kind} a NAME of its own")
     endif()
   endforeach()
-  set_property(TARGET ${target} APPEND PROPERTY _HEXINIT_DECLARED_SYMBOLS ${name} ${name}_size)
-  _hexinit_record_call(${target} "hexinit_add_declared_array(${target} NAME ${name})" ${name} ${name}_size)
+  _hexinit_append_exported(${target} _HEXINIT_DECLARED_SYMBOLS ${ARGN})
+endfunction()
+
+# Appends the values after <property> to <target>'s <property>, which the
+# first call names in EXPORT_PROPERTIES, so that the targets an installed
+# library's exports make carry it too.
+function(_hexinit_append_exported target property)
+  get_target_property(values ${target} ${property})
+  if(NOT values)
+    set_property(TARGET ${target} APPEND PROPERTY EXPORT_PROPERTIES ${property})
+  endif()
+  set_property(TARGET ${target} APPEND PROPERTY ${property} ${ARGN})
 endfunction()
 
 # Records, for the message of _hexinit_check_linked_names, that <call>, in

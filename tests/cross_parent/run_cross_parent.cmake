@@ -62,7 +62,7 @@ if(
   return()
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/parent_build.cmake)
 
 # Writes the toolchain file of KIND to <path>.
 function(write_toolchain path)
@@ -187,19 +187,6 @@ function(check_arrays configuration)
   endif()
 endfunction()
 
-# Configures the project into <folder>, and sets <log> to what it printed
-# and <result> to its exit status.
-function(configure_project folder log result)
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env ${environment} ${CMAKE_COMMAND} -S ${SOURCE}/tests/cross_parent -B ${folder} -G
-            ${generator} ${options}
-    OUTPUT_VARIABLE output
-    ERROR_VARIABLE output
-    RESULT_VARIABLE status)
-  set(${log} "${output}" PARENT_SCOPE)
-  set(${result} ${status} PARENT_SCOPE)
-endfunction()
-
 function(step_build)
   file(REMOVE_RECURSE ${WORK})
   if(NOT KIND MATCHES "^(native|multi_config)$")
@@ -227,7 +214,8 @@ function(step_build)
     # A copy that can be changed, of what the nested build reads.
     file(COPY ${SOURCE}/CMakeLists.txt ${SOURCE}/cmake ${SOURCE}/src DESTINATION ${WORK}/hexinit-source)
   endif()
-  configure_project(${project} log result)
+  configure_parent(${SOURCE}/tests/cross_parent ${project} log result -G ${generator} ${options} ENVIRONMENT
+                   ${environment})
   message("${log}")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the project could not be configured")
@@ -250,7 +238,8 @@ function(step_build)
   endif()
   # Configured again, the project says where its hexinit comes from as at
   # first.
-  configure_project(${project} log result)
+  configure_parent(${SOURCE}/tests/cross_parent ${project} log result -G ${generator} ${options} ENVIRONMENT
+                   ${environment})
   check_announcements("${log}" program)
 endfunction()
 
@@ -325,7 +314,8 @@ function(step_failed_nested_configure)
   # Where only a top-level hexinit reads it, past the parent's return.
   file(APPEND ${hexinit_lists} "message(FATAL_ERROR \"this hexinit cannot be configured\")\n")
   foreach(attempt first second)
-    configure_project(${WORK}/broken log result)
+    configure_parent(${SOURCE}/tests/cross_parent ${WORK}/broken log result -G ${generator} ${options} ENVIRONMENT
+                     ${environment})
     string(REGEX REPLACE "\n *" " " message "${log}")
     if(result EQUAL 0 OR NOT message MATCHES
                          "hexinit could not be configured for the build machine. set HEXINIT_EXECUTABLE")

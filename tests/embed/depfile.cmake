@@ -1,7 +1,8 @@
 # hexinit-embed's dependency files, as Make reads them: the output named as
 # given, then each input, with the characters Make would take otherwise
 # escaped (a space, $, #), and an empty rule of each; for a table's folder,
-# every folder below it too. Make itself then finds the output up to date,
+# every folder below it too, and the stamp the run writes before its outputs
+# (DEPFILE.stamp), which a build knows from the last run. Make itself then finds the output up to date,
 # and out of date once an input, or a folder, is newer.
 #   cmake -DEMBED=<hexinit-embed> -DWORK=<scratch folder> -DMAKE=<make> -P depfile.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -34,8 +35,10 @@ endfunction()
 run(${EMBED} array --name odd --route incbin --depfile out/odd.c.d "${odd}" out/odd.c)
 expect_text(out/odd.c.d "out/odd.c: \\\n  odd\\ name\\ $$x\\ \\#1.bin\n\nodd\\ name\\ $$x\\ \\#1.bin:\n")
 run(${EMBED} table --name t --route incbin --directory tree --depfile out/t.c.d out/t.c)
-expect_text(out/t.c.d
-            "out/t.c: \\\n  tree/sub/a.txt \\\n  tree \\\n  tree/sub\n\ntree/sub/a.txt:\n\ntree:\n\ntree/sub:\n")
+expect_text(
+  out/t.c.d
+  "out/t.c: \\\n  tree/sub/a.txt \\\n  tree \\\n  tree/sub \\\n  out/t.c.d.stamp\n\ntree/sub/a.txt:\n\ntree:\n\ntree/sub:\n\nout/t.c.d.stamp:\n"
+)
 
 # Make: up to date, then out of date after a change of the input, or of a
 # folder of the table.

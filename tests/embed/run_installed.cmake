@@ -3,7 +3,7 @@
 # runs hexinit::hexinit-embed, builds, and checks the array.
 #   cmake -DBUILD=<hexinit build> -DWORK=<scratch folder> -P run_installed.cmake
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/parent_build.cmake)
 file(REMOVE_RECURSE "${WORK}")
 run(${CMAKE_COMMAND} --install "${BUILD}" --prefix "${WORK}/prefix")
 foreach(file bin/hexinit-embed share/man/man1/hexinit-embed.1.gz)

@@ -64,7 +64,7 @@ if(SYSTEM STREQUAL "msvc")
 endif()
 set(project "${WORK}/project")
 # The suite's Wine, whose folder the test is given as WINE_FOLDER
-# (tests/wine_prefix.cmake): its prefix, and its temporary files, where
+# (tests/cmake/wine_prefix.cmake): its prefix, and its temporary files, where
 # its server's socket is.
 set(wine_environment WINEPREFIX=${WINE_FOLDER}/prefix WINEDEBUG=-all TMPDIR=${WINE_FOLDER}/tmp)
 set(data "${WORK}/data")
@@ -270,8 +270,12 @@ elseif(STEP STREQUAL "changes")
   check_program(4)
   expect_nothing_to_do()
 
-  # A file added, then one removed.
+  # A file added, then one removed. The added file is written again a
+  # moment after it was made, so that it is newer than its folder: where a
+  # part is left as it was, the build must still know the table is up to date.
   file(WRITE "${data}/assets/sub/deeper/added.txt" "added since\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
+  file(WRITE "${data}/assets/sub/deeper/added.txt" "added since, and written again\n")
   build_project(log)
   check_program(5)
   expect_nothing_to_do()

@@ -41,7 +41,7 @@ if(NOT C_COMPILER OR (NOT KIND STREQUAL "native" AND NOT EMULATOR))
   return()
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/parent_build.cmake)
 
 set(project_source "${WORK}/project")
 # The bytes of an e with an acute accent in UTF-8, above 0x7f.
@@ -261,11 +261,7 @@ function(configure log result)
   else()
     list(APPEND options -DHEXINIT_SOURCE_DIR=${SOURCE})
   endif()
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -S ${project_source} -B ${project} ${options} ${ARGN}
-    OUTPUT_VARIABLE output
-    ERROR_VARIABLE output
-    RESULT_VARIABLE status)
+  configure_parent(${project_source} ${project} output status ${options} ${ARGN})
   set(${log} "${output}" PARENT_SCOPE)
   set(${result} ${status} PARENT_SCOPE)
 endfunction()
@@ -303,22 +299,9 @@ function(run_programs)
     if(NOT found AND (CXX_COMPILER OR program MATCHES "^table_check_c(ontent)?$"))
       message(FATAL_ERROR "${program} was not built")
     elseif(found)
-      run_program(${found})
+      run_built_for_kind(${found} ${expected})
     endif()
   endforeach()
-endfunction()
-
-# Runs <program>, built for KIND, which compares the tables with the
-# expected files.
-function(run_program program)
-  if(KIND STREQUAL "aarch64")
-    run(${EMULATOR} -L ${root} ${program} ${expected})
-  elseif(KIND STREQUAL "mingw")
-    # The shared library's DLL is found beside the program.
-    run(${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${program} ${expected})
-  else()
-    run(${program} ${expected})
-  endif()
 endfunction()
 
 function(step_build)
@@ -331,10 +314,10 @@ function(step_build)
     file(COPY_FILE ${CMAKE_CURRENT_LIST_DIR}/${source} ${project_source}/${source})
   endforeach()
   file(COPY ${CMAKE_CURRENT_LIST_DIR}/consumer DESTINATION ${project_source})
-  file(WRITE ${project_source}/use_hexinit.cmake "include(${SOURCE}/tests/use_hexinit.cmake)\n")
+  file(WRITE ${project_source}/use_hexinit.cmake "include(${SOURCE}/tests/cmake/use_hexinit.cmake)\n")
   file(READ ${project_source}/CMakeLists.txt text)
-  string(REPLACE "\${CMAKE_CURRENT_SOURCE_DIR}/../use_hexinit.cmake" "\${CMAKE_CURRENT_SOURCE_DIR}/use_hexinit.cmake"
-                 text "${text}")
+  string(REPLACE "\${CMAKE_CURRENT_SOURCE_DIR}/../cmake/use_hexinit.cmake"
+                 "\${CMAKE_CURRENT_SOURCE_DIR}/use_hexinit.cmake" text "${text}")
   file(WRITE ${project_source}/CMakeLists.txt "${text}")
   lay_out_files()
   write_expected_tables("")
@@ -514,7 +497,7 @@ function(step_installed_library)
     if(NOT found)
       message(FATAL_ERROR "${program} was not built")
     endif()
-    run_program(${found})
+    run_built_for_kind(${found} ${expected})
   endforeach()
 endfunction()
 

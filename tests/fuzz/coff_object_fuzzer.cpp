@@ -5,7 +5,7 @@
 // 32-bit limit are asked for too, without their bytes: the object is made
 // exactly where the file it describes would fit.
 #include "coff_object.h"
-#include "../coff_reader.h"
+#include "../support/coff_reader.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,8 +3,8 @@
 // with each line end, and stops at any text that differs from the plain
 // model of the output.
 #include "hex_initializer.h"
-#include "../chunked_ends.h"
-#include "../text_model.h"
+#include "../support/chunked_ends.h"
+#include "../support/text_model.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -28,7 +28,7 @@ foreach(variable STEP MODE SOURCE WORK)
   endif()
 endforeach()
 
-include(${CMAKE_CURRENT_LIST_DIR}/../parent_build.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/parent_build.cmake)
 
 function(run_programs)
   set(programs roundtrip_c roundtrip_cpp roundtrip_cpp17 same_name/roundtrip_same_name
@@ -42,18 +42,6 @@ function(run_programs)
   foreach(program IN LISTS programs)
     run(${project}/${program})
   endforeach()
-endfunction()
-
-# Configures the project into <folder> with the given options, and sets
-# <log> to what the configuration printed and <result> to its exit status.
-function(configure folder log result)
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/roundtrip -B ${folder} -G ${generator} ${ARGN}
-    OUTPUT_VARIABLE output
-    ERROR_VARIABLE output
-    RESULT_VARIABLE status)
-  set(${log} "${output}" PARENT_SCOPE)
-  set(${result} ${status} PARENT_SCOPE)
 endfunction()
 
 # Sets <routes> to the announced route of each .inc, as a list of
@@ -169,7 +157,8 @@ endfunction()
 # announced and the files they wrote.
 function(build_afresh)
   prepare_work()
-  configure(${project} log result ${compilers} ${project_options} -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
+  configure_parent(${SOURCE}/tests/roundtrip ${project} log result -G ${generator} ${compilers} ${project_options}
+                   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
   message("${log}")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the project could not be configured")
@@ -278,7 +267,7 @@ function(step_changed_input)
   run_programs()
   # Configured again with nothing changed, the project has nothing to build:
   # no .inc is written again, and nothing that includes one is compiled.
-  configure(${project} log result ${compilers} ${project_options})
+  configure_parent(${SOURCE}/tests/roundtrip ${project} log result -G ${generator} ${compilers} ${project_options})
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the project could not be configured again:\n${log}")
   endif()
@@ -434,8 +423,8 @@ function(step_mixed_compilers)
     list(GET pair 1 cxx)
     list(GET pair 2 c_route)
     list(GET pair 3 cxx_route)
-    configure(${WORK}/mixed log result -DCMAKE_C_COMPILER=${c} -DCMAKE_CXX_COMPILER=${cxx} ${project_options}
-              -DROUNDTRIP_EMBED=OFF)
+    configure_parent(${SOURCE}/tests/roundtrip ${WORK}/mixed log result -G ${generator} -DCMAKE_C_COMPILER=${c}
+                     -DCMAKE_CXX_COMPILER=${cxx} ${project_options} -DROUNDTRIP_EMBED=OFF)
     if(NOT result EQUAL 0)
       message(FATAL_ERROR "the project could not be configured with ${c} and ${cxx}:\n${log}")
     endif()
@@ -456,8 +445,9 @@ function(step_reconfigured_without_embed)
   written_inc_files(written)
   list(TRANSFORM written PREPEND "${project}/")
   file(TOUCH_NOCREATE ${written})
-  configure(${project} log result --fresh -DCMAKE_C_COMPILER=${NO_EMBED_C_COMPILER} ${compilers_but_c}
-            ${project_options} -DROUNDTRIP_EMBED=OFF)
+  configure_parent(
+    ${SOURCE}/tests/roundtrip ${project} log result -G ${generator} --fresh -DCMAKE_C_COMPILER=${NO_EMBED_C_COMPILER}
+    ${compilers_but_c} ${project_options} -DROUNDTRIP_EMBED=OFF)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the project could not be configured again with ${NO_EMBED_C_COMPILER}:\n${log}")
   endif()

@@ -19,6 +19,40 @@ function(run)
   endif()
 endfunction()
 
+# configure_parent(<source> <folder> <log> <result> [ENVIRONMENT <var=value>...]
+#                  <option>...)
+# Configures the project of <source> into <folder> with the options, in the
+# environment given more, and sets <log> to what the configuration printed
+# and <result> to its exit status.
+function(configure_parent source folder log result)
+  cmake_parse_arguments(PARSE_ARGV 4 arg "" "" "ENVIRONMENT")
+  set(command ${CMAKE_COMMAND} -S ${source} -B ${folder} ${arg_UNPARSED_ARGUMENTS})
+  if(arg_ENVIRONMENT)
+    list(PREPEND command ${CMAKE_COMMAND} -E env ${arg_ENVIRONMENT})
+  endif()
+  execute_process(
+    COMMAND ${command}
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output
+    RESULT_VARIABLE status)
+  set(${log} "${output}" PARENT_SCOPE)
+  set(${result} ${status} PARENT_SCOPE)
+endfunction()
+
+# Runs <program>, built for KIND, with the arguments after it: an aarch64
+# program under EMULATOR in the target's root, a Windows one under the
+# suite's Wine, any other as it is.
+function(run_built_for_kind program)
+  if(KIND STREQUAL "aarch64")
+    run(${EMULATOR} -L ${root} ${program} ${ARGN})
+  elseif(KIND STREQUAL "mingw")
+    # A shared library's DLL is found beside the program.
+    run(${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${program} ${ARGN})
+  else()
+    run(${program} ${ARGN})
+  endif()
+endfunction()
+
 # Builds the project in <folder>, and sets <log> to what the build printed.
 # Four jobs at a time: Make would build one file at a time, Ninja one for
 # each processor, while the suite runs other builds beside this one.

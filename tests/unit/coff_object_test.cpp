@@ -3,7 +3,7 @@
 // keep them apart from other objects' and drop them when unused.
 
 #include "coff_object.h"
-#include "coff_reader.h"
+#include "../support/coff_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 // own left behind, whatever the length of the output's name. Where no file
 // can be made beside it, or the output is no regular file, it is written in
 // place, and a regular file so written is emptied by a failure or a stop.
-#include "injected_failure.h"
-#include "same_text.h"
-#include "text_model.h"
+#include "../support/injected_failure.h"
+#include "../support/same_text.h"
+#include "../support/text_model.h"
 
 #include <csignal>
 #include <cstdio>

@@ -3,10 +3,10 @@
 // that injects them) read, write, close and truncate errors, short writes,
 // reads, writes and closes that a signal interrupts, writes that take
 // nothing, and files on different devices that share an inode number.
-#include "command_line_fixture.h"
-#include "injected_failure.h"
-#include "same_text.h"
-#include "text_model.h"
+#include "../support/command_line_fixture.h"
+#include "../support/injected_failure.h"
+#include "../support/same_text.h"
+#include "../support/text_model.h"
 
 #include <csignal>
 #include <unistd.h>

@@ -2,10 +2,10 @@
 // raw bytes from standard input, the command line, exit statuses and
 // messages, names in any script and longer than 260 characters, a console,
 // and what the program declares to Windows.
-#include "fresh_folder.h"
-#include "process.h"
-#include "same_text.h"
-#include "text_model.h"
+#include "../support/fresh_folder.h"
+#include "../support/process.h"
+#include "../support/same_text.h"
+#include "../support/text_model.h"
 
 #include <algorithm>
 #include <csignal>

@@ -2,10 +2,10 @@
 // size that a pipe gives, writes cut into pieces, and failures kept; checked
 // against the plain model.
 #include "descriptor_io.h"
-#include "descriptors.h"
+#include "../support/descriptors.h"
+#include "../support/same_text.h"
+#include "../support/text_model.h"
 #include "hex_initializer.h"
-#include "same_text.h"
-#include "text_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Each line encoder this processor runs, with each line end, against the
 // plain model: exact texts, every byte value, random data in random chunks
 // and blocks, and lines that end right at a guard page.
-#include "chunked_ends.h"
+#include "../support/chunked_ends.h"
+#include "../support/line_ends.h"
+#include "../support/text_model.h"
 #include "hex_initializer.h"
-#include "line_ends.h"
-#include "text_model.h"
 
 #include <gtest/gtest.h>
 

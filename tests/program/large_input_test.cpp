@@ -1,8 +1,8 @@
 // An input past 4 GiB, as a sparse file that takes no room on disk, keeps
 // breaking lines every twelve elements: the text has the length the format
 // gives and ends exactly as it should.
-#include "process.h"
-#include "text_model.h"
+#include "../support/process.h"
+#include "../support/text_model.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // it hands out before each wait, a failing sink, and the element writer's
 // separators and line breaks past 32-bit indexes.
 #include "hex_initializer.h"
-#include "chunked_ends.h"
-#include "line_ends.h"
-#include "text_model.h"
+#include "../support/chunked_ends.h"
+#include "../support/line_ends.h"
+#include "../support/text_model.h"
 
 #include <gtest/gtest.h>
 

@@ -179,12 +179,12 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 # Two builds of one source make the same packages: their files are dated
 # with the changelog's newest entry, read when cpack runs
-# (HexinitCPackProjectConfig.cmake), and their folders, and the .deb's
+# (cpack_project_config.cmake), and their folders, and the .deb's
 # members, have the same permissions under any umask.
 set(CPACK_HEXINIT_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 set(CPACK_HEXINIT_RELEASE_DATE_MODULE ${CMAKE_CURRENT_LIST_DIR}/HexinitReleaseDate.cmake)
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/HexinitPackageFolders.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/HexinitDebMemberModes.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_folders.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_member_modes.cmake)
 if(WIN32)
   # Unzipped into the folder a user chooses, the .zip gives its bin folder,
   # with no folder of the package's name around it.
@@ -198,7 +198,7 @@ endif()
 # components it takes: all but the plain licence, its own files included.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/HexinitCPackProjectConfig.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_project_config.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_NAME hexinit)

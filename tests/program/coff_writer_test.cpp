@@ -1,9 +1,9 @@
 // hexinit_coff as the CMake functions run it: the object of a file, read
 // back, and each mistake or failure reported, with no object left behind.
 
-#include "coff_reader.h"
-#include "fresh_folder.h"
-#include "process.h"
+#include "../support/coff_reader.h"
+#include "../support/fresh_folder.h"
+#include "../support/process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "command_line_fixture.h"
-#include "emulator.h"
-#include "same_text.h"
-#include "text_model.h"
+#include "../support/command_line_fixture.h"
+#include "../support/emulator.h"
+#include "../support/same_text.h"
+#include "../support/text_model.h"
 
 #include <gtest/gtest-spi.h>
 
