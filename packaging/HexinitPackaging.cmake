@@ -15,7 +15,7 @@ file(MAKE_DIRECTORY ${hexinit_documents})
 # never given out, so mail sent to the default fails at once rather than
 # reaching a stranger. A distribution names itself here.
 set(HEXINIT_PACKAGE_MAINTAINER "hexinit authors <authors@hexinit.invalid>"
-  CACHE STRING "The maintainer named in the packages and their changelog, as Name <address>")
+    CACHE STRING "The maintainer named in the packages and their changelog, as Name <address>")
 
 if(NOT WIN32)
   find_program(HEXINIT_GZIP gzip)
@@ -29,7 +29,7 @@ foreach(page hexinit hexinit-embed)
   file(STRINGS ${PROJECT_SOURCE_DIR}/doc/${page}.1 title REGEX "^[.]TH ")
   if(NOT title MATCHES "\"hexinit ${PROJECT_VERSION}\"")
     message(FATAL_ERROR "doc/${page}.1's title line (${title}) does not name \"hexinit ${PROJECT_VERSION}\", "
-      "the version in CMakeLists.txt: give the page's .TH that source")
+                        "the version in CMakeLists.txt: give the page's .TH that source")
   endif()
 endforeach()
 
@@ -40,7 +40,11 @@ if(WIN32)
   # The pages the README links to, and those they link to, each where its
   # links expect it: in the unzipped folder no link leads nowhere.
   install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/CONTRIBUTING.md DESTINATION .)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/doc/ DESTINATION doc FILES_MATCHING PATTERN "*.md")
+  install(
+    DIRECTORY ${PROJECT_SOURCE_DIR}/doc/
+    DESTINATION doc
+    FILES_MATCHING
+    PATTERN "*.md")
   install(FILES ${PROJECT_SOURCE_DIR}/bench/README.md DESTINATION bench)
   install(FILES ${PROJECT_SOURCE_DIR}/tests/README.md DESTINATION tests)
   find_program(HEXINIT_MANDOC mandoc)
@@ -48,44 +52,50 @@ if(WIN32)
     set(manuals_html "")
     foreach(page hexinit hexinit-embed)
       set(manual_html ${hexinit_documents}/${page}.html)
-      add_custom_command(OUTPUT ${manual_html}
+      add_custom_command(
+        OUTPUT ${manual_html}
         COMMAND ${CMAKE_COMMAND} -DMANDOC=${HEXINIT_MANDOC} -DPAGE=${PROJECT_SOURCE_DIR}/doc/${page}.1
                 -DOUTPUT=${manual_html} -P ${PROJECT_SOURCE_DIR}/cmake/build/render_manual.cmake
         DEPENDS ${PROJECT_SOURCE_DIR}/doc/${page}.1 ${PROJECT_SOURCE_DIR}/cmake/build/render_manual.cmake
-        COMMENT "Rendering the manual page ${page}.1 as HTML" VERBATIM)
+        COMMENT "Rendering the manual page ${page}.1 as HTML"
+        VERBATIM)
       list(APPEND manuals_html ${manual_html})
     endforeach()
     add_custom_target(hexinit_manual_html ALL DEPENDS ${manuals_html})
     install(FILES ${manuals_html} DESTINATION .)
   else()
     message(WARNING "mandoc was not found: the package goes without the manual in HTML "
-      "(on Debian: apt-get install mandoc)")
+                    "(on Debian: apt-get install mandoc)")
   endif()
 else()
   # gzip -9n: the smallest file, and no name or time in its header, so that two
   # builds of a package hold the same bytes.
   if(HEXINIT_GZIP)
     foreach(page hexinit hexinit-embed)
-      add_custom_command(OUTPUT ${hexinit_documents}/${page}.1.gz
+      add_custom_command(
+        OUTPUT ${hexinit_documents}/${page}.1.gz
         COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/doc/${page}.1 ${hexinit_documents}/${page}.1
         COMMAND ${HEXINIT_GZIP} -9nf ${hexinit_documents}/${page}.1
         DEPENDS ${PROJECT_SOURCE_DIR}/doc/${page}.1
         VERBATIM)
     endforeach()
-    add_custom_command(OUTPUT ${hexinit_documents}/changelog.gz
-      COMMAND ${CMAKE_COMMAND} -DCHANGES=${PROJECT_SOURCE_DIR}/CHANGELOG.md -DOUTPUT=${hexinit_documents}/changelog
-              -DPACKAGE=hexinit -DVERSION=${PROJECT_VERSION} -DMAINTAINER=${HEXINIT_PACKAGE_MAINTAINER}
-              -P ${hexinit_debian_sources}/changelog.cmake
+    add_custom_command(
+      OUTPUT ${hexinit_documents}/changelog.gz
+      COMMAND
+        ${CMAKE_COMMAND} -DCHANGES=${PROJECT_SOURCE_DIR}/CHANGELOG.md -DOUTPUT=${hexinit_documents}/changelog
+        -DPACKAGE=hexinit -DVERSION=${PROJECT_VERSION} -DMAINTAINER=${HEXINIT_PACKAGE_MAINTAINER} -P
+        ${hexinit_debian_sources}/changelog.cmake
       COMMAND ${HEXINIT_GZIP} -9nf ${hexinit_documents}/changelog
       DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${hexinit_debian_sources}/changelog.cmake
       VERBATIM)
-    add_custom_target(hexinit_documents ALL DEPENDS ${hexinit_documents}/hexinit.1.gz
-      ${hexinit_documents}/hexinit-embed.1.gz ${hexinit_documents}/changelog.gz)
+    add_custom_target(
+      hexinit_documents ALL DEPENDS ${hexinit_documents}/hexinit.1.gz ${hexinit_documents}/hexinit-embed.1.gz
+                                    ${hexinit_documents}/changelog.gz)
     install(FILES ${hexinit_documents}/hexinit.1.gz ${hexinit_documents}/hexinit-embed.1.gz
-      DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   else()
     install(FILES ${PROJECT_SOURCE_DIR}/doc/hexinit.1 ${PROJECT_SOURCE_DIR}/doc/hexinit-embed.1
-      DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
 
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT hexinit_license)
@@ -94,10 +104,12 @@ endif()
 # A stripped install, as cpack makes, also drops the compilers' version notes
 # from the programs, as distributions do.
 if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" AND CMAKE_OBJCOPY)
-  foreach(program ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:hexinit>
-                  ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:hexinit_embed>
-                  ${CMAKE_INSTALL_LIBEXECDIR}/hexinit/$<TARGET_FILE_NAME:hexinit_coff>)
-    install(CODE "
+  foreach(
+    program
+    ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:hexinit> ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:hexinit_embed>
+    ${CMAKE_INSTALL_LIBEXECDIR}/hexinit/$<TARGET_FILE_NAME:hexinit_coff>)
+    install(
+      CODE "
       if(CMAKE_INSTALL_DO_STRIP)
         execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
           \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program}\"
@@ -128,11 +140,18 @@ if(HEXINIT_GZIP)
   string(REPLACE "\n\n" "\n.\n" hexinit_license_text "${hexinit_license_text}")
   string(REPLACE "\n" "\n " hexinit_license_text " ${hexinit_license_text}")
   configure_file(${hexinit_debian_sources}/copyright.in ${hexinit_documents}/copyright @ONLY)
-  install(FILES ${hexinit_documents}/copyright ${hexinit_documents}/changelog.gz
-    DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT hexinit_debian EXCLUDE_FROM_ALL)
+  install(
+    FILES ${hexinit_documents}/copyright ${hexinit_documents}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR}
+    COMPONENT hexinit_debian
+    EXCLUDE_FROM_ALL)
   if(hexinit_fully_static)
-    install(FILES ${hexinit_debian_sources}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-      RENAME hexinit COMPONENT hexinit_debian EXCLUDE_FROM_ALL)
+    install(
+      FILES ${hexinit_debian_sources}/lintian-overrides
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+      RENAME hexinit
+      COMPONENT hexinit_debian
+      EXCLUDE_FROM_ALL)
   endif()
 endif()
 
@@ -144,7 +163,8 @@ endif()
 set(CPACK_PACKAGE_NAME hexinit)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION [[
+set(CPACK_PACKAGE_DESCRIPTION
+    [[
 hexinit turns a file, or its standard input, into the text of a
 brace-enclosed list of hexadecimal byte literals, twelve to a line,
 to include after an array declaration in C or C++. It comes with a

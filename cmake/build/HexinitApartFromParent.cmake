@@ -7,8 +7,7 @@
 # configuration) and its checkers are not hexinit's: they are reset here to
 # CMake's defaults for the compiler. hexinit's targets are built only where
 # a list needs the program, unless the parent installs it.
-foreach(property INCLUDE_DIRECTORIES COMPILE_OPTIONS COMPILE_DEFINITIONS LINK_OPTIONS LINK_DIRECTORIES
-                 LINK_LIBRARIES)
+foreach(property INCLUDE_DIRECTORIES COMPILE_OPTIONS COMPILE_DEFINITIONS LINK_OPTIONS LINK_DIRECTORIES LINK_LIBRARIES)
   set_property(DIRECTORY PROPERTY ${property} "")
 endforeach()
 set(CMAKE_CXX_FLAGS "")

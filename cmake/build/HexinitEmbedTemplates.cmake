@@ -12,7 +12,8 @@ include_guard(GLOBAL)
 
 function(_hexinit_embed_templates list_file)
   set(interface "${PROJECT_SOURCE_DIR}/cmake/interface")
-  file(GLOB templates CONFIGURE_DEPENDS RELATIVE "${interface}" "${interface}/declared_array/*.in" "${interface}/file_table/*.in")
+  file(GLOB templates CONFIGURE_DEPENDS RELATIVE "${interface}" "${interface}/declared_array/*.in"
+                                                                "${interface}/file_table/*.in")
   list(SORT templates)
   set(text "// Written by CMake from cmake/interface/: the templates that hexinit-embed renders.\n")
   foreach(template IN LISTS templates)

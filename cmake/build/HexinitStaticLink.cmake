@@ -10,7 +10,8 @@ function(_hexinit_link_statically target)
     return()
   endif()
   set(CMAKE_REQUIRED_LINK_OPTIONS -static)
-  check_cxx_source_compiles("#include <string>\nint main(int argc, char**) { return static_cast<int>(std::to_string(argc).size()); }"
+  check_cxx_source_compiles(
+    "#include <string>\nint main(int argc, char**) { return static_cast<int>(std::to_string(argc).size()); }"
     HEXINIT_TOOLCHAIN_LINKS_STATICALLY)
   if(HEXINIT_TOOLCHAIN_LINKS_STATICALLY)
     target_link_options(${target} PRIVATE -static)

@@ -24,8 +24,7 @@ function(_hexinit_whether_to_build setting can_run cannot_run_reason package pac
     if(${package}_FOUND)
       set(${result} ON PARENT_SCOPE)
     else()
-      message(STATUS "hexinit: ${what} are left out: ${package_name} was not found "
-        "(-D${setting}=ON requires them)")
+      message(STATUS "hexinit: ${what} are left out: ${package_name} was not found " "(-D${setting}=ON requires them)")
     endif()
   endif()
 endfunction()

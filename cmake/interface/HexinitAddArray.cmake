@@ -18,9 +18,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/HexinitArrayArguments.cmake)
 function(hexinit_add_array target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "INPUT;OUTPUT;ROUTE" "")
   set(call "hexinit_add_array(${target})")
-  _hexinit_check_call_arguments("${call}"
-    "hexinit_add_array(<target> INPUT <file> OUTPUT <name>.inc [ROUTE AUTO|LIST|EMBED])"
-    "INPUT;OUTPUT;ROUTE" "INPUT;OUTPUT" "AUTO;LIST;EMBED" "${ARGN}")
+  _hexinit_check_call_arguments(
+    "${call}" "hexinit_add_array(<target> INPUT <file> OUTPUT <name>.inc [ROUTE AUTO|LIST|EMBED])" "INPUT;OUTPUT;ROUTE"
+    "INPUT;OUTPUT" "AUTO;LIST;EMBED" "${ARGN}")
   _hexinit_check_path_argument("${call}" INPUT "${arg_INPUT}")
   _hexinit_check_path_argument("${call}" OUTPUT "${arg_OUTPUT}")
   _hexinit_check_includable("${call}" OUTPUT "${arg_OUTPUT}")
@@ -35,7 +35,8 @@ function(hexinit_add_array target)
   endif()
   _hexinit_folder_to_finish(${array_target} folder)
   # The arguments are written into the deferred call as they are now.
-  cmake_language(EVAL CODE "cmake_language(DEFER CALL _hexinit_find_array_input [==[${array_target}]==]
+  cmake_language(
+    EVAL CODE "cmake_language(DEFER CALL _hexinit_find_array_input [==[${array_target}]==]
     [==[${arg_INPUT}]==] [==[${output}]==] [==[${include_folder}]==] ${arg_ROUTE} [==[${folder}]==]
     [==[${CMAKE_CURRENT_LIST_FILE}]==])")
 endfunction()
@@ -117,10 +118,11 @@ function(_hexinit_write_embedding_where_asked call output resource)
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${folder}"
     COMMAND "${CMAKE_COMMAND}" -E copy "${staged}" "${output}"
-    RESULT_VARIABLE result ERROR_VARIABLE error)
+    RESULT_VARIABLE result
+    ERROR_VARIABLE error)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${call}: its OUTPUT ${output} cannot be written (${error}); "
-      "give an OUTPUT in a folder that can be")
+                        "give an OUTPUT in a folder that can be")
   endif()
 endfunction()
 

@@ -22,15 +22,16 @@ include(${CMAKE_CURRENT_LIST_DIR}/HexinitDeclaredArrayRoutes.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitDeclaredNames.cmake)
 
 function(hexinit_add_declared_array target)
-  set(usage "hexinit_add_declared_array(<target> NAME <c_identifier> INPUT <file> [HEADER <name>.h] "
-    "[NUL_TERMINATED] [ELEMENT_TYPE unsigned char|char] [ALIGNMENT <power of two>] [SECTION <name>] "
-    "[ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST])")
+  set(usage
+      "hexinit_add_declared_array(<target> NAME <c_identifier> INPUT <file> [HEADER <name>.h] "
+      "[NUL_TERMINATED] [ELEMENT_TYPE unsigned char|char] [ALIGNMENT <power of two>] [SECTION <name>] "
+      "[ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST])")
   string(CONCAT usage ${usage})
   cmake_parse_arguments(PARSE_ARGV 1 arg "NUL_TERMINATED" "NAME;INPUT;HEADER;ALIGNMENT;SECTION;ROUTE" "ELEMENT_TYPE")
   set(call "hexinit_add_declared_array(${target})")
-  _hexinit_check_call_arguments("${call}" "${usage}"
-    "NAME;INPUT;HEADER;NUL_TERMINATED;ELEMENT_TYPE;ALIGNMENT;SECTION;ROUTE" "NAME;INPUT" "AUTO;OBJECT;INCBIN;EMBED;LIST"
-    "${ARGN}")
+  _hexinit_check_call_arguments(
+    "${call}" "${usage}" "NAME;INPUT;HEADER;NUL_TERMINATED;ELEMENT_TYPE;ALIGNMENT;SECTION;ROUTE" "NAME;INPUT"
+    "AUTO;OBJECT;INCBIN;EMBED;LIST" "${ARGN}")
   _hexinit_check_path_argument("${call}" INPUT "${arg_INPUT}")
   _hexinit_array_target("${call}" ${target} real_target)
   _hexinit_check_declared_name("${call}" ${real_target} "${arg_NAME}")
@@ -43,7 +44,8 @@ function(hexinit_add_declared_array target)
     set(nul 1)
   endif()
   # The arguments are written into the deferred call as they are now.
-  cmake_language(EVAL CODE "cmake_language(DEFER CALL _hexinit_add_declared_array_at_folder_end
+  cmake_language(
+    EVAL CODE "cmake_language(DEFER CALL _hexinit_add_declared_array_at_folder_end
     [==[${real_target}]==] [==[${arg_NAME}]==] [==[${arg_INPUT}]==] [==[${arg_HEADER}]==] ${nul}
     [==[${arg_ELEMENT_TYPE}]==] ${arg_ALIGNMENT} [==[${arg_SECTION}]==] ${arg_ROUTE}
     [==[${CMAKE_CURRENT_LIST_FILE}]==])")
@@ -77,12 +79,12 @@ macro(_hexinit_declared_defaults call name)
   endif()
   if(DEFINED arg_SECTION AND NOT arg_SECTION MATCHES "^[A-Za-z0-9_.$,]+$")
     message(FATAL_ERROR "${call}: SECTION \"${arg_SECTION}\" is not a section name "
-      "(letters, digits and _ . $ , only)")
+                        "(letters, digits and _ . $ , only)")
   endif()
   # Mach-O names a section with its segment, which the assembler needs.
   if(APPLE AND DEFINED arg_SECTION AND NOT arg_SECTION MATCHES "^[^,]+,[^,]+$")
     message(FATAL_ERROR "${call}: SECTION \"${arg_SECTION}\" is not a Mach-O section name: "
-      "give it with its segment, as \"__DATA,${arg_SECTION}\"")
+                        "give it with its segment, as \"__DATA,${arg_SECTION}\"")
   endif()
 endmacro()
 
@@ -105,12 +107,12 @@ endfunction()
 function(_hexinit_check_declared_header call target header)
   if(IS_ABSOLUTE "${header}" OR header MATCHES "(^|/)[.][.](/|$)" OR NOT header MATCHES "^[^\"<>\n]+$")
     message(FATAL_ERROR "${call}: HEADER \"${header}\" is not a relative path inside the include folder: give "
-      "one without .., quotation marks or angle brackets, as assets/logo.h")
+                        "one without .., quotation marks or angle brackets, as assets/logo.h")
   endif()
   get_target_property(taken ${target} _HEXINIT_DECLARED_HEADERS)
   if(taken AND header IN_LIST taken)
     message(FATAL_ERROR "${call}: HEADER \"${header}\" is already written for another array of ${target}: "
-      "give each array and table of a target a HEADER of its own")
+                        "give each array and table of a target a HEADER of its own")
   endif()
   set_property(TARGET ${target} APPEND PROPERTY _HEXINIT_DECLARED_HEADERS "${header}")
 endfunction()
@@ -144,8 +146,8 @@ function(_hexinit_add_declared_array_at_folder_end target name given_input heade
   message(STATUS "hexinit_add_declared_array: ${target}: ${name}: ${route} (${reason})")
 
   string(TOLOWER ${route} route)
-  cmake_language(CALL _hexinit_define_by_${route} ${definition} ${language} "${folder}" ${name} "${input}"
-    "${header}" ${nul} "${element_type}" ${alignment} "${section}")
+  cmake_language(CALL _hexinit_define_by_${route} ${definition} ${language} "${folder}" ${name} "${input}" "${header}"
+                 ${nul} "${element_type}" ${alignment} "${section}")
   _hexinit_give_definition(${target} ${definition} "${include_folder}")
 endfunction()
 
@@ -168,9 +170,21 @@ function(_hexinit_add_definition_library definition language target include_fold
   # A compiler launcher that caches, as ccache, would not see the file that
   # .incbin or #embed reads, and would give an old object for a new file;
   # nor would a unity build's source, which OBJECT_DEPENDS does not reach.
-  set_target_properties(${definition} PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF UNITY_BUILD OFF
-    C_COMPILER_LAUNCHER "" CXX_COMPILER_LAUNCHER "" C_CLANG_TIDY "" CXX_CLANG_TIDY "" C_CPPCHECK ""
-    CXX_CPPCHECK "" C_CPPLINT "" CXX_CPPLINT "" C_INCLUDE_WHAT_YOU_USE "" CXX_INCLUDE_WHAT_YOU_USE "")
+  set_target_properties(
+    ${definition}
+    PROPERTIES
+      INTERPROCEDURAL_OPTIMIZATION OFF
+      UNITY_BUILD OFF
+      C_COMPILER_LAUNCHER ""
+      CXX_COMPILER_LAUNCHER ""
+      C_CLANG_TIDY ""
+      CXX_CLANG_TIDY ""
+      C_CPPCHECK ""
+      CXX_CPPCHECK ""
+      C_CPPLINT ""
+      CXX_CPPLINT ""
+      C_INCLUDE_WHAT_YOU_USE ""
+      CXX_INCLUDE_WHAT_YOU_USE "")
   # CMake gives a shared library or module the property, true, itself.
   get_target_property(independent ${target} POSITION_INDEPENDENT_CODE)
   if(NOT independent STREQUAL "independent-NOTFOUND")
@@ -195,9 +209,10 @@ endfunction()
 # ABI and unit, the instruction set, the word size, the target of clang,
 # the code model and position independence.
 function(_hexinit_abi_options target options)
-  set(abi "^(-m(16|32|64|x32|thumb|arm|soft-float|hard-float|big-endian|little-endian)"
-    "|-m(arch|cpu|float-abi|fpu|abi|cmodel)=.*|--target=.*|SHELL:-target .*"
-    "|-f(no-)?(pic|PIC|pie|PIE)|-f(no-)?short-(enums|wchar))$")
+  set(abi
+      "^(-m(16|32|64|x32|thumb|arm|soft-float|hard-float|big-endian|little-endian)"
+      "|-m(arch|cpu|float-abi|fpu|abi|cmodel)=.*|--target=.*|SHELL:-target .*"
+      "|-f(no-)?(pic|PIC|pie|PIE)|-f(no-)?short-(enums|wchar))$")
   string(CONCAT abi ${abi})
   set(${options} "$<FILTER:$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>,INCLUDE,${abi}>" PARENT_SCOPE)
 endfunction()
@@ -318,7 +333,8 @@ function(_hexinit_install_array_objects target definition written interface)
       set(folder "\${CMAKE_INSTALL_PREFIX}/${folder}")
     endif()
     set(objects "\"$<JOIN:$<TARGET_OBJECTS:${definition}>,\" \">\"")
-    install(CODE "foreach(object IN ITEMS ${objects})
+    install(
+      CODE "foreach(object IN ITEMS ${objects})
   get_filename_component(name \"\${object}\" NAME)
   string(REGEX REPLACE \"([.](c|cpp))?[.][^.]*$\" \"\" stem \"\${name}\")
   file(INSTALL \"\${object}\" DESTINATION \"${folder}\" RENAME \"\${stem}${extension}\" ${optional})
@@ -351,8 +367,7 @@ function(_hexinit_add_declared_header_to_set target header)
     set(scope PRIVATE)
   endif()
   _hexinit_headers_set(${target} ${scope} "${include_folder}" set)
-  target_sources(${target} ${scope} FILE_SET ${set} BASE_DIRS "${include_folder}"
-    FILES "${include_folder}/${header}")
+  target_sources(${target} ${scope} FILE_SET ${set} BASE_DIRS "${include_folder}" FILES "${include_folder}/${header}")
 endfunction()
 
 # Sets <set> to the file set that the headers of <target>'s arrays join,

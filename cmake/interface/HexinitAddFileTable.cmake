@@ -46,12 +46,14 @@ include(${CMAKE_CURRENT_LIST_DIR}/HexinitMediaTypes.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HexinitTableCompression.cmake)
 
 function(hexinit_add_file_table target)
-  set(usage "hexinit_add_file_table(<target> NAME <c_identifier> [FILES <file>...] "
-    "[DIRECTORY <folder> [PATTERN <glob>...]] [WHENCE <folder>] [PREFIX <path>] [NUL_TERMINATED] "
-    "[ALIGNMENT <power of two>] [HEADER <name>.h] [ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST] "
-    "[MEDIA_TYPES [<ext>=<type>...]] [COMPRESS gzip|zstd [COMPRESS_MIN_SAVING <percent>]])")
+  set(usage
+      "hexinit_add_file_table(<target> NAME <c_identifier> [FILES <file>...] "
+      "[DIRECTORY <folder> [PATTERN <glob>...]] [WHENCE <folder>] [PREFIX <path>] [NUL_TERMINATED] "
+      "[ALIGNMENT <power of two>] [HEADER <name>.h] [ROUTE AUTO|OBJECT|INCBIN|EMBED|LIST] "
+      "[MEDIA_TYPES [<ext>=<type>...]] [COMPRESS gzip|zstd [COMPRESS_MIN_SAVING <percent>]])")
   string(CONCAT usage ${usage})
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL_TERMINATED"
+  cmake_parse_arguments(
+    PARSE_ARGV 1 arg "NUL_TERMINATED"
     "NAME;DIRECTORY;WHENCE;PREFIX;ALIGNMENT;HEADER;ROUTE;COMPRESS;COMPRESS_MIN_SAVING" "FILES;PATTERN;MEDIA_TYPES")
   set(call "hexinit_add_file_table(${target})")
   # MEDIA_TYPES may come without overrides.
@@ -62,7 +64,7 @@ function(hexinit_add_file_table target)
   # FILES and PATTERN may be empty lists, as a variable of no files gives.
   list(REMOVE_ITEM arg_KEYWORDS_MISSING_VALUES FILES PATTERN MEDIA_TYPES)
   set(keywords NAME FILES DIRECTORY PATTERN WHENCE PREFIX NUL_TERMINATED ALIGNMENT HEADER ROUTE MEDIA_TYPES COMPRESS
-    COMPRESS_MIN_SAVING)
+               COMPRESS_MIN_SAVING)
   _hexinit_check_call_arguments("${call}" "${usage}" "${keywords}" "" "AUTO;OBJECT;INCBIN;EMBED;LIST" "${ARGN}")
   if(NOT DEFINED arg_NAME)
     message(FATAL_ERROR "${call}: NAME is needed; usage: ${usage}")
@@ -98,9 +100,16 @@ function(hexinit_add_file_table target)
   # The files, too many to write into the deferred call, wait on the target
   # until the end of the folder, where a rule that makes one is known.
   set(key _HEXINIT_TABLE_${arg_NAME})
-  set_target_properties(${real_target} PROPERTIES ${key}_FILES "${arg_FILES}" ${key}_LISTED "${listed}"
-    ${key}_MEDIA ${media} ${key}_MEDIA_OVERRIDES "${overrides}" ${key}_COMPRESS "${compress}")
-  cmake_language(EVAL CODE "cmake_language(DEFER CALL _hexinit_add_file_table_at_folder_end
+  set_target_properties(
+    ${real_target}
+    PROPERTIES
+      ${key}_FILES "${arg_FILES}"
+      ${key}_LISTED "${listed}"
+      ${key}_MEDIA ${media}
+      ${key}_MEDIA_OVERRIDES "${overrides}"
+      ${key}_COMPRESS "${compress}")
+  cmake_language(
+    EVAL CODE "cmake_language(DEFER CALL _hexinit_add_file_table_at_folder_end
     [==[${real_target}]==] [==[${arg_NAME}]==] [==[${whence}]==] [==[${prefix}]==] [==[${arg_HEADER}]==]
     ${nul} ${arg_ALIGNMENT} ${arg_ROUTE} [==[${CMAKE_CURRENT_LIST_FILE}]==])")
 endfunction()
@@ -111,10 +120,10 @@ endfunction()
 function(_hexinit_check_table_name call target name)
   if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
     message(FATAL_ERROR "${call}: NAME \"${name}\" is not a C identifier: give a NAME of letters, digits and _ "
-      "that does not begin with a digit")
+                        "that does not begin with a digit")
   endif()
   set(symbols ${name}_entry ${name}_range ${name}_files ${name}_count ${name}_find ${name}_under ${name}_name
-    ${name}_listing ${name}_list ${name}_next)
+              ${name}_listing ${name}_list ${name}_next)
   _hexinit_claim_symbols("${call}" ${target} ${name} table ${symbols})
   _hexinit_append_exported(${target} _HEXINIT_TABLE_SYMBOLS ${symbols})
   _hexinit_record_call(${target} "hexinit_add_file_table(${target} NAME ${name})" ${symbols})
@@ -133,7 +142,7 @@ function(_hexinit_directory_files call files)
       message(FATAL_ERROR "${call}: the DIRECTORY ${folder} does not exist: give a folder that holds the files")
     elseif(NOT IS_DIRECTORY "${folder}")
       message(FATAL_ERROR "${call}: the DIRECTORY ${folder} is a file, not a folder: give the folder that holds "
-        "the files, or name the file in FILES")
+                          "the files, or name the file in FILES")
     endif()
     set(patterns "${arg_PATTERN}")
     if(NOT patterns)
@@ -208,7 +217,7 @@ function(_hexinit_check_listed_name call name)
   _hexinit_unescaped_name("${name}" file)
   if(name MATCHES "//s")
     message(FATAL_ERROR "${call}: the file \"${file}\" has a semicolon in its name, which a CMake list cannot "
-      "hold (it splits there): rename the file or its folder")
+                        "hold (it splits there): rename the file or its folder")
   endif()
   # Brackets that pair a list keeps together, which is harmless; a [ or a ]
   # that does not pair joins the names after it.
@@ -226,11 +235,11 @@ function(_hexinit_check_listed_name call name)
   endif()
   if(unpaired)
     message(FATAL_ERROR "${call}: the file \"${file}\" has ${unpaired} in its name, which a CMake list "
-      "cannot hold (it joins the names after it): rename the file or its folder")
+                        "cannot hold (it joins the names after it): rename the file or its folder")
   endif()
   if(IS_SYMLINK "${file}" AND IS_DIRECTORY "${file}")
     message(FATAL_ERROR "${call}: ${file} is a symbolic link to a folder, which the table does not follow: "
-      "give the folder it links to a table of its own, or copy it")
+                        "give the folder it links to a table of its own, or copy it")
   elseif(IS_SYMLINK "${file}" AND NOT EXISTS "${file}")
     message(FATAL_ERROR "${call}: ${file} is a symbolic link to nothing: remove it, or link it to a file")
   endif()
@@ -262,7 +271,7 @@ function(_hexinit_table_paths call whence prefix inputs paths)
         set(where "${where}, nor below ${twin}, where the build makes files")
       endif()
       message(FATAL_ERROR "${call}: the file ${input} is not below ${where}: "
-        "give a WHENCE that holds every file of the table")
+                          "give a WHENCE that holds every file of the table")
     endif()
     _hexinit_check_rule_name("${call}" "${input}" "${relative}")
     set(path "${prefix}${relative}")
@@ -270,14 +279,14 @@ function(_hexinit_table_paths call whence prefix inputs paths)
       string(REPLACE "\n" "\\n" shown "${path}")
       string(REPLACE "\r" "\\r" shown "${shown}")
       message(FATAL_ERROR "${call}: the path \"${shown}\" has a line end, which the table cannot hold: "
-        "rename the file or its folder")
+                          "rename the file or its folder")
     endif()
     # Looked up by a digest of the path, which a list would take as long
     # as its length for each file.
     string(SHA1 digest "${path}")
     if(DEFINED taken_${digest})
       message(FATAL_ERROR "${call}: the path \"${path}\" is given twice, by ${input} and by an earlier file: "
-        "each path of the table must be of one file")
+                          "each path of the table must be of one file")
     endif()
     set(taken_${digest} ON)
     list(APPEND found "${path}")
@@ -394,7 +403,7 @@ function(_hexinit_add_file_table_at_folder_end target name whence prefix header 
     endif()
     list(APPEND measured "${bytes}")
     cmake_language(CALL _hexinit_define_by_${route} ${definition} ${language} "${folder}" ${symbol} "${bytes}"
-      "${header}" ${nul} "unsigned char" ${alignment} "")
+                   "${header}" ${nul} "unsigned char" ${alignment} "")
     # OBJECT names the object it writes for one array; the target links
     # each file's.
     get_target_property(object ${definition} _HEXINIT_WRITTEN_OBJECT)
@@ -410,8 +419,8 @@ function(_hexinit_add_file_table_at_folder_end target name whence prefix header 
     get_target_property(overrides ${target} ${key}_MEDIA_OVERRIDES)
     _hexinit_media_type_literals("${overrides}" "${paths}" media_types)
   endif()
-  _hexinit_write_table_source(${definition} ${table_language} "${folder}" ${name} "${header}"
-    "${measured}" "${paths}" "${symbols}" "${media_types}" "${compress}")
+  _hexinit_write_table_source(${definition} ${table_language} "${folder}" ${name} "${header}" "${measured}" "${paths}"
+                              "${symbols}" "${media_types}" "${compress}")
   _hexinit_give_definition(${target} ${definition} "${include_folder}")
 endfunction()
 
@@ -432,8 +441,7 @@ endfunction()
 # Each entry has its media type from <media_types> where that is a list,
 # and, where the files are stored by the <compress> of
 # _hexinit_compress_table_files, its encoding and its file's size.
-function(_hexinit_write_table_source definition language folder name header inputs paths symbols media_types
-         compress)
+function(_hexinit_write_table_source definition language folder name header inputs paths symbols media_types compress)
   # The symbol and the file of each path, found by path once the paths are
   # sorted.
   foreach(path symbol input media_type IN ZIP_LISTS paths symbols inputs media_types)
@@ -523,7 +531,7 @@ function(_hexinit_add_table_index definition folder name path_lines index)
   get_property(multi GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
   if(NOT TARGET hexinit::hexinit-embed OR CMAKE_CROSSCOMPILING OR multi)
     _hexinit_write_if_changed("${header}"
-      "/* No index: find searches the sorted table. */\n#define HEXINIT_INDEX_SLOTS 0\n")
+                              "/* No index: find searches the sorted table. */\n#define HEXINIT_INDEX_SLOTS 0\n")
     return()
   endif()
   # Written only when a path changes, so that the index is made again, and
@@ -555,8 +563,12 @@ function(_hexinit_c_string_literal text literal)
   while(at LESS digits)
     string(SUBSTRING "${hex}" ${at} 2 byte)
     math(EXPR value "0x${byte}")
-    if(value GREATER_EQUAL 32 AND value LESS 127 AND NOT value EQUAL 34 AND NOT value EQUAL 63
-       AND NOT value EQUAL 92)
+    if(
+      value GREATER_EQUAL 32
+      AND value LESS 127
+      AND NOT value EQUAL 34
+      AND NOT value EQUAL 63
+      AND NOT value EQUAL 92)
       string(ASCII ${value} character)
       string(APPEND escaped "${character}")
     else()
@@ -582,7 +594,7 @@ macro(_hexinit_table_content_options call usage media overrides compress)
   set(${compress} "")
   if(DEFINED arg_COMPRESS_MIN_SAVING AND NOT DEFINED arg_COMPRESS)
     message(FATAL_ERROR "${call}: COMPRESS_MIN_SAVING is the least share that COMPRESS must save, "
-      "and no COMPRESS is given; usage: ${usage}")
+                        "and no COMPRESS is given; usage: ${usage}")
   endif()
   if(DEFINED arg_COMPRESS)
     if(NOT DEFINED arg_COMPRESS_MIN_SAVING)
@@ -600,12 +612,12 @@ function(_hexinit_table_entry_fields media compress fields)
   set(text "")
   if(media)
     string(APPEND text "    /* Its media type, as \"text/html\", by its file's extension. */\n"
-      "    const char* media_type;\n")
+           "    const char* media_type;\n")
   endif()
   if(compress)
-    string(APPEND text "    /* \"gzip\" or \"zstd\", how data is compressed, or a null pointer where it is the\n"
-      "       file's own bytes; and the number of those. */\n"
-      "    const char* encoding;\n    size_t original_size;\n")
+    string(
+      APPEND text "    /* \"gzip\" or \"zstd\", how data is compressed, or a null pointer where it is the\n"
+      "       file's own bytes; and the number of those. */\n" "    const char* encoding;\n    size_t original_size;\n")
   endif()
   set(${fields} "${text}" PARENT_SCOPE)
 endfunction()

@@ -53,9 +53,11 @@ function(_hexinit_check_declared_route call definition route language input)
     _hexinit_compiler_incbins(${language} incbins)
     if(NOT incbins)
       _hexinit_shown_compiler(${language} compiler)
-      message(FATAL_ERROR "${call}: ROUTE INCBIN, but ${compiler} does not build the .incbin source for "
-        "${CMAKE_SYSTEM_NAME} (HEXINIT_${language}_COMPILER_INCBINS is off): "
-        "use ROUTE AUTO, which takes the fastest route the compilers have")
+      message(
+        FATAL_ERROR
+          "${call}: ROUTE INCBIN, but ${compiler} does not build the .incbin source for "
+          "${CMAKE_SYSTEM_NAME} (HEXINIT_${language}_COMPILER_INCBINS is off): "
+          "use ROUTE AUTO, which takes the fastest route the compilers have")
     endif()
   endif()
   if(route STREQUAL "EMBED")
@@ -64,13 +66,13 @@ function(_hexinit_check_declared_route call definition route language input)
     endif()
     if(input MATCHES "\"")
       message(FATAL_ERROR "${call}: ROUTE EMBED, but the INPUT ${input} has a quotation mark, which #embed "
-        "cannot name: use ROUTE AUTO, which takes another route")
+                          "cannot name: use ROUTE AUTO, which takes another route")
     endif()
     _hexinit_compiler_embeds(${definition} C embeds)
     if(NOT embeds)
       _hexinit_shown_compiler(C compiler)
       message(FATAL_ERROR "${call}: ROUTE EMBED, but ${compiler} does not take #embed: "
-        "use ROUTE AUTO, which takes the fastest route the compilers have")
+                          "use ROUTE AUTO, which takes the fastest route the compilers have")
     endif()
   endif()
 endfunction()
@@ -218,12 +220,12 @@ function(_hexinit_coff_machine call language machine)
   set(architecture "${CMAKE_${language}_COMPILER_ARCHITECTURE_ID};${CMAKE_SYSTEM_PROCESSOR}")
   if(NOT (WIN32 OR CYGWIN))
     message(FATAL_ERROR "${call}: ROUTE OBJECT writes COFF objects, for Windows targets only, not for "
-      "${CMAKE_SYSTEM_NAME}: use ROUTE AUTO, which takes the fastest route the compilers have")
+                        "${CMAKE_SYSTEM_NAME}: use ROUTE AUTO, which takes the fastest route the compilers have")
   elseif(architecture MATCHES "ARM64|arm64|aarch64|AARCH64")
     set(${machine} arm64 PARENT_SCOPE)
   elseif(architecture MATCHES "ARM|arm")
     message(FATAL_ERROR "${call}: ROUTE OBJECT writes x64, x86 and ARM64 objects, not 32-bit ARM ones: "
-      "use ROUTE AUTO, which takes the fastest route the compilers have")
+                        "use ROUTE AUTO, which takes the fastest route the compilers have")
   elseif(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(${machine} x86 PARENT_SCOPE)
   else()
@@ -241,7 +243,7 @@ function(_hexinit_check_coff_alignment call alignment)
       set(format "the objects for ${CMAKE_SYSTEM_NAME} are COFF by every route")
     endif()
     message(FATAL_ERROR "${call}: ALIGNMENT ${alignment} is more than a COFF object's section can ask for "
-      "(${format}, which align to 8192 at most): give ALIGNMENT 8192 or less")
+                        "(${format}, which align to 8192 at most): give ALIGNMENT 8192 or less")
   endif()
 endfunction()
 
@@ -265,8 +267,8 @@ function(_hexinit_define_by_list definition language folder name input header nu
   file(RELATIVE_PATH shown "${CMAKE_BINARY_DIR}" "${list}")
   add_custom_command(
     OUTPUT "${list}" "${size_header}"
-    COMMAND "${CMAKE_COMMAND}" "-DPROGRAM=${run}" "-DINPUT=${input}" "-DLIST=${list}"
-            "-DSIZE_HEADER=${size_header}" -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/list_at_build.cmake"
+    COMMAND "${CMAKE_COMMAND}" "-DPROGRAM=${run}" "-DINPUT=${input}" "-DLIST=${list}" "-DSIZE_HEADER=${size_header}" -P
+            "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/list_at_build.cmake"
     DEPENDS "${input}" "${program}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/declared_array/list_at_build.cmake"
     COMMENT "Listing ${input} as ${shown}"
     VERBATIM)

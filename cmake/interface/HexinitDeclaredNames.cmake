@@ -10,12 +10,12 @@ include_guard(GLOBAL)
 function(_hexinit_check_declared_name call target name)
   if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
     message(FATAL_ERROR "${call}: NAME \"${name}\" is not a C identifier: give a NAME of letters, digits and _ "
-      "that does not begin with a digit")
+                        "that does not begin with a digit")
   endif()
   _hexinit_reserved_names(reserved)
   if(name IN_LIST reserved)
     message(FATAL_ERROR "${call}: NAME \"${name}\" is a keyword of C or C++, or a name that <stddef.h> "
-      "declares, which the header cannot declare an array by: give another NAME")
+                        "declares, which the header cannot declare an array by: give another NAME")
   endif()
   _hexinit_claim_symbols("${call}" ${target} ${name} array ${name} ${name}_size)
   _hexinit_record_call(${target} "hexinit_add_declared_array(${target} NAME ${name})" ${name} ${name}_size)
@@ -29,7 +29,7 @@ function(_hexinit_claim_symbols call target name kind)
   foreach(symbol IN LISTS ARGN)
     if(taken AND symbol IN_LIST taken)
       message(FATAL_ERROR "${call}: NAME \"${name}\" defines ${symbol}, which ${target} already has: "
-        "give the ${kind} a NAME of its own")
+                          "give the ${kind} a NAME of its own")
     endif()
   endforeach()
   _hexinit_append_exported(${target} _HEXINIT_DECLARED_SYMBOLS ${ARGN})
@@ -59,17 +59,15 @@ endfunction()
 # names of <stddef.h>.
 function(_hexinit_reserved_names names)
   set(${names}
-    alignas alignof auto bool break case char const constexpr continue default do double else enum extern
-    false float for goto if inline int long nullptr register restrict return short signed sizeof static
-    static_assert struct switch thread_local true typedef typeof typeof_unqual union unsigned void volatile
-    while _Alignas _Alignof _Atomic _BitInt _Bool _Complex _Decimal128 _Decimal32 _Decimal64 _Generic
-    _Imaginary _Noreturn _Static_assert _Thread_local
-    and and_eq asm bitand bitor catch char8_t char16_t char32_t class compl concept const_cast consteval
-    constinit co_await co_return co_yield decltype delete dynamic_cast explicit export friend mutable
-    namespace new noexcept not not_eq operator or or_eq private protected public reinterpret_cast requires
-    static_cast template this throw try typeid typename using virtual wchar_t xor xor_eq
-    size_t ptrdiff_t max_align_t nullptr_t NULL offsetof
-    PARENT_SCOPE)
+      alignas alignof auto bool break case char const constexpr continue default do double else enum extern false float
+      for goto if inline int long nullptr register restrict return short signed sizeof static static_assert struct
+      switch thread_local true typedef typeof typeof_unqual union unsigned void volatile while _Alignas _Alignof _Atomic
+      _BitInt _Bool _Complex _Decimal128 _Decimal32 _Decimal64 _Generic _Imaginary _Noreturn _Static_assert
+      _Thread_local and and_eq asm bitand bitor catch char8_t char16_t char32_t class compl concept const_cast consteval
+      constinit co_await co_return co_yield decltype delete dynamic_cast explicit export friend mutable namespace new
+      noexcept not not_eq operator or or_eq private protected public reinterpret_cast requires static_cast template this
+      throw try typeid typename using virtual wchar_t xor xor_eq size_t ptrdiff_t max_align_t nullptr_t NULL offsetof
+      PARENT_SCOPE)
 endfunction()
 
 # Has the end of the top folder's configuration check that no program or
@@ -156,9 +154,11 @@ function(_hexinit_check_linked_names program)
           list(APPEND calls "${defined_by}")
         endforeach()
         list(JOIN calls ", and " calls)
-        message(FATAL_ERROR "${functions}: ${owner_${symbol}} and ${item} both define ${symbol}, "
-          "and ${program} links both, so it would get the bytes of one of them only: give them NAMEs "
-          "of their own, in ${calls}")
+        message(
+          FATAL_ERROR
+            "${functions}: ${owner_${symbol}} and ${item} both define ${symbol}, "
+            "and ${program} links both, so it would get the bytes of one of them only: give them NAMEs "
+            "of their own, in ${calls}")
       endif()
       set(owner_${symbol} ${item})
       set(function_of_${symbol} ${function})

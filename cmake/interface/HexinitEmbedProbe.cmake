@@ -89,7 +89,8 @@ endfunction()
 # probe.inc, an array in <forms>: ARRAY, a plain array; ALL, each form that
 # the language declares them with; and checks the bytes.
 function(_hexinit_probe_source language forms source)
-  set(text [[
+  set(text
+      [[
 #if !defined(__has_embed)
 #error "no __has_embed"
 #endif
@@ -99,16 +100,19 @@ const unsigned char probe[] =
 extern char probe_holds_three_bytes[sizeof probe == 3 ? 1 : -1];
 ]])
   if(language STREQUAL "C")
-    string(APPEND text [[
+    string(
+      APPEND text [[
 int main(void) { return probe[0] == 255 && probe[2] == 'c' ? 0 : 1; }
 ]])
   elseif(forms STREQUAL "ARRAY")
-    string(APPEND text [[
+    string(
+      APPEND text [[
 int main() { return probe[0] == 255 && probe[2] == 'c' ? 0 : 1; }
 ]])
   else()
     # The bytes of the constant forms are checked as they are compiled.
-    string(APPEND text [[
+    string(
+      APPEND text [[
 #include <array>
 #include <initializer_list>
 #include <vector>
@@ -211,7 +215,11 @@ function(_hexinit_probe_embedding target language forms options features result 
   _hexinit_build_configurations(configurations)
   foreach(configuration IN LISTS configurations)
     string(TOUPPER "${configuration}" upper)
-    string(MD5 key "${forms}|${CMAKE_${language}_COMPILER}|${CMAKE_${language}_FLAGS}|${CMAKE_${language}_FLAGS_${upper}}|${options}|${standard}|${extensions}")
+    string(
+      MD5
+        key
+        "${forms}|${CMAKE_${language}_COMPILER}|${CMAKE_${language}_FLAGS}|${CMAKE_${language}_FLAGS_${upper}}|${options}|${standard}|${extensions}"
+    )
     string(SUBSTRING ${key} 0 8 key)
     set(cached HEXINIT_${language}_COMPILER_EMBEDS_${key})
     if(NOT DEFINED ${cached})
@@ -258,10 +266,11 @@ function(_hexinit_compile_probe language forms configuration options standard ex
     set(shown "a plain array")
   endif()
   message(CHECK_START "hexinit: #embed in ${language}, in ${shown}, in ${configuration}")
-  try_compile(compiled "${folder}/build" "${folder}/probe.${extension}"
+  try_compile(
+    compiled "${folder}/build"
+    "${folder}/probe.${extension}"
     CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${folder}"
-    COMPILE_DEFINITIONS ${options}
-    ${asked}
+    COMPILE_DEFINITIONS ${options} ${asked}
     OUTPUT_VARIABLE log)
   if(compiled)
     message(CHECK_PASS "taken")
@@ -349,7 +358,7 @@ endfunction()
 function(_hexinit_shown_compiler language shown)
   string(REPLACE "CXX" "C++" name "${language}")
   set(${shown} "the ${name} compiler, ${CMAKE_${language}_COMPILER_ID} ${CMAKE_${language}_COMPILER_VERSION},"
-    PARENT_SCOPE)
+      PARENT_SCOPE)
 endfunction()
 
 # Fails, for <call> with ROUTE EMBED, unless the compiler of each language of
@@ -367,7 +376,7 @@ function(_hexinit_check_asked_embedding call target)
     if(NOT embeds)
       _hexinit_shown_configurations("${failed}" in)
       message(FATAL_ERROR "${call}: ROUTE EMBED, but ${compiler} does not take #embed with ${target}'s "
-        "flags${in}: use ROUTE LIST, or ROUTE AUTO, which lists where #embed is not taken")
+                          "flags${in}: use ROUTE LIST, or ROUTE AUTO, which lists where #embed is not taken")
     endif()
   endforeach()
 endfunction()

@@ -29,7 +29,8 @@ endfunction()
 function(_hexinit_write_embedding path resource)
   _hexinit_embedding_marker(marker)
   _hexinit_embed_file_name("${resource}" resource)
-  file(CONFIGURE OUTPUT "${path}" @ONLY CONTENT [[
+  file(
+    CONFIGURE OUTPUT "${path}" @ONLY CONTENT [[
 {
 @marker@
 #if defined(__clang__)

@@ -96,7 +96,10 @@ function(_hexinit_build_machine_program tool function program how build_target)
     list(TRANSFORM hints APPEND /../libexec/hexinit)
   endif()
   # The build machine's programs, not those in the target's root.
-  find_program(${found_variable} ${tool} HINTS ${hints} NO_CMAKE_FIND_ROOT_PATH
+  find_program(
+    ${found_variable} ${tool}
+    HINTS ${hints}
+    NO_CMAKE_FIND_ROOT_PATH
     DOC "A ${tool} that runs on the build machine, for the CMake functions of hexinit in a cross build")
   mark_as_advanced(${found_variable})
   if(${found_variable})
@@ -120,9 +123,11 @@ endfunction()
 function(_hexinit_build_for_build_machine tool function program build_target)
   get_filename_component(source "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../.." ABSOLUTE)
   if(NOT EXISTS "${source}/src/main.cpp")
-    message(FATAL_ERROR "${function}: a cross build's lists and objects need a ${tool} that runs on the "
-      "build machine: set HEXINIT_EXECUTABLE or HEXINIT_COFF_EXECUTABLE to one, or install hexinit where "
-      "find_program finds it")
+    message(
+      FATAL_ERROR
+        "${function}: a cross build's lists and objects need a ${tool} that runs on the "
+        "build machine: set HEXINIT_EXECUTABLE or HEXINIT_COFF_EXECUTABLE to one, or install hexinit where "
+        "find_program finds it")
   endif()
   set(folder "${CMAKE_BINARY_DIR}/hexinit-build-machine")
   set(suffix "")
@@ -147,8 +152,8 @@ function(_hexinit_build_for_build_machine tool function program build_target)
   add_custom_command(
     OUTPUT "${folder}/up-to-date.stamp"
     BYPRODUCTS "${folder}/bin/hexinit${suffix}" "${folder}/bin/hexinit_coff${suffix}"
-    COMMAND "${CMAKE_COMMAND}" --build "${folder}" --config Release --target hexinit hexinit_coff
-            --parallel ${processors}
+    COMMAND "${CMAKE_COMMAND}" --build "${folder}" --config Release --target hexinit hexinit_coff --parallel
+            ${processors}
     COMMAND "${CMAKE_COMMAND}" -E touch "${folder}/up-to-date.stamp"
     DEPENDS ${sources}
     COMMENT "Building hexinit for the build machine"
@@ -176,15 +181,17 @@ function(_hexinit_configure_for_build_machine function source folder)
   # The cross build's compilers and flags, where they come from the
   # environment, are not the build machine's.
   execute_process(
-    COMMAND "${CMAKE_COMMAND}" -E env --unset=CC --unset=CXX --unset=CFLAGS --unset=CXXFLAGS
-            --unset=LDFLAGS --unset=CMAKE_TOOLCHAIN_FILE
-            "${CMAKE_COMMAND}" -S "${source}" -B "${folder}" ${generator}
-            -DCMAKE_BUILD_TYPE=Release "-DCMAKE_RUNTIME_OUTPUT_DIRECTORY_RELEASE=${folder}/bin"
-            -DHEXINIT_BUILD_TESTS=OFF -DHEXINIT_BUILD_BENCHMARKS=OFF -DHEXINIT_INSTALL=OFF
-    OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE result)
+    COMMAND
+      "${CMAKE_COMMAND}" -E env --unset=CC --unset=CXX --unset=CFLAGS --unset=CXXFLAGS --unset=LDFLAGS
+      --unset=CMAKE_TOOLCHAIN_FILE "${CMAKE_COMMAND}" -S "${source}" -B "${folder}" ${generator}
+      -DCMAKE_BUILD_TYPE=Release "-DCMAKE_RUNTIME_OUTPUT_DIRECTORY_RELEASE=${folder}/bin" -DHEXINIT_BUILD_TESTS=OFF
+      -DHEXINIT_BUILD_BENCHMARKS=OFF -DHEXINIT_INSTALL=OFF
+    OUTPUT_VARIABLE log
+    ERROR_VARIABLE log
+    RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     file(REMOVE_RECURSE "${folder}")
     message(FATAL_ERROR "${function}: hexinit could not be configured for the build machine; "
-      "set HEXINIT_EXECUTABLE to a hexinit that runs on it instead:\n${log}")
+                        "set HEXINIT_EXECUTABLE to a hexinit that runs on it instead:\n${log}")
   endif()
 endfunction()

@@ -15,8 +15,7 @@ function(_hexinit_media_type_overrides call given overrides)
   set(found "")
   foreach(item IN LISTS given)
     if(NOT item MATCHES "^[.]?([A-Za-z0-9_+-]+)=(.+)$")
-      message(FATAL_ERROR "${call}: MEDIA_TYPES \"${item}\" is not <extension>=<type>, as "
-        "\"wasm=application/wasm\"")
+      message(FATAL_ERROR "${call}: MEDIA_TYPES \"${item}\" is not <extension>=<type>, as " "\"wasm=application/wasm\"")
     endif()
     string(TOLOWER "${CMAKE_MATCH_1}" extension)
     set(type "${CMAKE_MATCH_2}")
@@ -35,6 +34,9 @@ endfunction()
 # charset, which an override may add. In a function, as the variables of
 # the folder that includes this module do not reach the caller's.
 function(_hexinit_built_in_media_types types)
+  # cmake-format: off
+  # Kept as laid out: cmake-format would lift the first group's comment
+  # onto the line of set(, away from the group it names.
   set(${types}
     # The web's, and data.
     html=text/html htm=text/html xhtml=application/xhtml+xml css=text/css js=text/javascript
@@ -60,6 +62,7 @@ function(_hexinit_built_in_media_types types)
     # Video.
     mp4=video/mp4 m4v=video/mp4 webm=video/webm ogv=video/ogg mov=video/quicktime
     mkv=video/x-matroska avi=video/x-msvideo mpeg=video/mpeg mpg=video/mpeg PARENT_SCOPE)
+  # cmake-format: on
 endfunction()
 
 # Sets <literals> to the C string literal of each of <paths>' media type, in

@@ -2,8 +2,7 @@
 # for a cross build, where the build machine's GoogleTest libraries cannot be
 # linked. Named in CMAKE_PROJECT_TOP_LEVEL_INCLUDES; Debian's libgtest-dev
 # ships the sources. Every other package is found as usual.
-set(HEXINIT_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH
-  "The GoogleTest sources that find_package(GTest) builds")
+set(HEXINIT_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "The GoogleTest sources that find_package(GTest) builds")
 
 function(_hexinit_googletest_from_source method package)
   if(NOT package STREQUAL "GTest")
@@ -12,7 +11,7 @@ function(_hexinit_googletest_from_source method package)
   if(NOT TARGET GTest::gtest)
     if(NOT EXISTS ${HEXINIT_GOOGLETEST_SOURCE}/CMakeLists.txt)
       message(FATAL_ERROR "No GoogleTest sources in ${HEXINIT_GOOGLETEST_SOURCE}: install them "
-        "(on Debian: apt-get install libgtest-dev), or set HEXINIT_GOOGLETEST_SOURCE")
+                          "(on Debian: apt-get install libgtest-dev), or set HEXINIT_GOOGLETEST_SOURCE")
     endif()
     # GoogleTest alone, built where needed and installed nowhere.
     set(BUILD_GMOCK OFF)

@@ -9,7 +9,11 @@ endif()
 
 # Runs the command, and fails with what it printed unless it succeeds.
 function(run)
-  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
+  execute_process(
+    COMMAND ${ARGN}
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output
+    RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "failed (${result}): ${ARGN}\n${output}")
   endif()
@@ -26,7 +30,11 @@ function(configure_parent source folder log result)
   if(arg_ENVIRONMENT)
     list(PREPEND command ${CMAKE_COMMAND} -E env ${arg_ENVIRONMENT})
   endif()
-  execute_process(COMMAND ${command} OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+  execute_process(
+    COMMAND ${command}
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output
+    RESULT_VARIABLE status)
   set(${log} "${output}" PARENT_SCOPE)
   set(${result} ${status} PARENT_SCOPE)
 endfunction()
@@ -49,7 +57,10 @@ endfunction()
 # Four jobs at a time: Make would build one file at a time, Ninja one for
 # each processor, while the suite runs other builds beside this one.
 function(build_project folder log)
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${folder} --parallel 4 OUTPUT_VARIABLE output ERROR_VARIABLE output
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} --build ${folder} --parallel 4
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output
     RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the build failed:\n${output}")

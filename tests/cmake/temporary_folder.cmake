@@ -13,7 +13,11 @@ if(MODE STREQUAL "prepare")
   file(MAKE_DIRECTORY ${FOLDER})
 elseif(MODE STREQUAL "check")
   # The pattern matches names that start with a dot too.
-  file(GLOB left RELATIVE ${FOLDER} LIST_DIRECTORIES true ${FOLDER}/*)
+  file(
+    GLOB left
+    RELATIVE ${FOLDER}
+    LIST_DIRECTORIES true
+    ${FOLDER}/*)
   if(left)
     list(JOIN left ", " shown)
     message(FATAL_ERROR "the tests left these in ${FOLDER}: ${shown}")

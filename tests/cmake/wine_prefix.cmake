@@ -19,8 +19,12 @@ set(environment ${CMAKE_COMMAND} -E env WINEPREFIX=${FOLDER}/prefix WINEDEBUG=-a
 # server and the services that outlive it hold what they were given as
 # their output, and a pipe would keep a test waiting until they end.
 function(wine_command)
-  execute_process(COMMAND ${environment} ${ARGN} INPUT_FILE /dev/null
-    OUTPUT_FILE ${FOLDER}/wine.log ERROR_FILE ${FOLDER}/wine.log RESULT_VARIABLE result)
+  execute_process(
+    COMMAND ${environment} ${ARGN}
+    INPUT_FILE /dev/null
+    OUTPUT_FILE ${FOLDER}/wine.log
+    ERROR_FILE ${FOLDER}/wine.log
+    RESULT_VARIABLE result)
   set(result ${result} PARENT_SCOPE)
 endfunction()
 

@@ -53,8 +53,11 @@ foreach(variable STEP KIND HEXINIT EXPECTED_ROUTE SOURCE BUILD WORK)
   endif()
 endforeach()
 find_program(ninja NAMES ninja ninja-build)
-if(NOT C_COMPILER OR (KIND STREQUAL "aarch64" AND NOT EMULATOR) OR (KIND STREQUAL "multi_config" AND NOT ninja)
-   OR (KIND STREQUAL "bare_metal_clang19" AND NOT OBJCOPY))
+if(
+  NOT C_COMPILER
+  OR (KIND STREQUAL "aarch64" AND NOT EMULATOR)
+  OR (KIND STREQUAL "multi_config" AND NOT ninja)
+  OR (KIND STREQUAL "bare_metal_clang19" AND NOT OBJCOPY))
   message("hexinit test skipped: the ${KIND} compiler, its emulator, its objcopy or its generator is not installed")
   return()
 endif()
@@ -85,7 +88,9 @@ function(write_toolchain path)
   separate_arguments(system)
   list(GET system 0 name)
   list(GET system 1 processor)
-  file(WRITE ${path} "set(CMAKE_SYSTEM_NAME ${name})
+  file(
+    WRITE ${path}
+    "set(CMAKE_SYSTEM_NAME ${name})
 set(CMAKE_SYSTEM_PROCESSOR ${processor})
 set(CMAKE_C_COMPILER ${C_COMPILER})
 set(CMAKE_FIND_ROOT_PATH ${roots})
@@ -194,10 +199,12 @@ function(step_build)
   endif()
   if(HEXINIT STREQUAL "package_of_target")
     # A package that says it was built for the target machine, whose program
-    # the build cannot run: the one on the build machine lists instead.
+    # the build cannot run: the one on the build machine lists instead. The
+    # property's value may stand on a line of its own.
     set(config ${WORK}/prefix/lib/cmake/hexinit/hexinitConfig.cmake)
     file(READ ${config} text)
-    string(REGEX REPLACE "HEXINIT_BUILT_FOR \"[^\"]*\"" "HEXINIT_BUILT_FOR \"Linux-aarch64\"" changed "${text}")
+    string(REGEX REPLACE "HEXINIT_BUILT_FOR([ \t\n]+)\"[^\"]*\"" "HEXINIT_BUILT_FOR\\1\"Linux-aarch64\"" changed
+                         "${text}")
     if(changed STREQUAL text)
       message(FATAL_ERROR "${config} does not say what the package was built for")
     endif()
@@ -207,8 +214,8 @@ function(step_build)
     # A copy that can be changed, of what the nested build reads.
     file(COPY ${SOURCE}/CMakeLists.txt ${SOURCE}/cmake ${SOURCE}/src DESTINATION ${WORK}/hexinit-source)
   endif()
-  configure_parent(${SOURCE}/tests/cross_parent ${project} log result -G ${generator} ${options}
-    ENVIRONMENT ${environment})
+  configure_parent(${SOURCE}/tests/cross_parent ${project} log result -G ${generator} ${options} ENVIRONMENT
+                   ${environment})
   message("${log}")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the project could not be configured")
@@ -231,8 +238,8 @@ function(step_build)
   endif()
   # Configured again, the project says where its hexinit comes from as at
   # first.
-  configure_parent(${SOURCE}/tests/cross_parent ${project} log result -G ${generator} ${options}
-    ENVIRONMENT ${environment})
+  configure_parent(${SOURCE}/tests/cross_parent ${project} log result -G ${generator} ${options} ENVIRONMENT
+                   ${environment})
   check_announcements("${log}" program)
 endfunction()
 
@@ -307,10 +314,11 @@ function(step_failed_nested_configure)
   # Where only a top-level hexinit reads it, past the parent's return.
   file(APPEND ${hexinit_lists} "message(FATAL_ERROR \"this hexinit cannot be configured\")\n")
   foreach(attempt first second)
-    configure_parent(${SOURCE}/tests/cross_parent ${WORK}/broken log result -G ${generator} ${options}
-      ENVIRONMENT ${environment})
+    configure_parent(${SOURCE}/tests/cross_parent ${WORK}/broken log result -G ${generator} ${options} ENVIRONMENT
+                     ${environment})
     string(REGEX REPLACE "\n *" " " message "${log}")
-    if(result EQUAL 0 OR NOT message MATCHES "hexinit could not be configured for the build machine. set HEXINIT_EXECUTABLE")
+    if(result EQUAL 0 OR NOT message MATCHES
+                         "hexinit could not be configured for the build machine. set HEXINIT_EXECUTABLE")
       message(FATAL_ERROR "the ${attempt} configure with a hexinit that cannot be configured did not fail:\n${log}")
     endif()
   endforeach()
@@ -321,8 +329,11 @@ endfunction()
 # file, and nor does building the first again.
 function(step_config_switch)
   foreach(configuration Release Debug)
-    execute_process(COMMAND ${CMAKE_COMMAND} --build ${project} --config ${configuration}
-      OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE result)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} --build ${project} --config ${configuration}
+      OUTPUT_VARIABLE log
+      ERROR_VARIABLE log
+      RESULT_VARIABLE result)
     if(NOT result EQUAL 0 OR log MATCHES "Converting|Copying")
       message(FATAL_ERROR "building ${configuration} failed or converted again:\n${log}")
     endif()
@@ -377,8 +388,8 @@ if(HEXINIT STREQUAL "nested")
   if(KIND STREQUAL "aarch64")
     # The environment a cross build is often run in, for the target's
     # compilers: the build for the build machine must take none of it.
-    list(APPEND environment CXX=${cross_cxx} CFLAGS=-march=armv8-a CXXFLAGS=-march=armv8-a
-      LDFLAGS=-Wl,-m,aarch64linux CMAKE_TOOLCHAIN_FILE=${toolchain})
+    list(APPEND environment CXX=${cross_cxx} CFLAGS=-march=armv8-a CXXFLAGS=-march=armv8-a LDFLAGS=-Wl,-m,aarch64linux
+         CMAKE_TOOLCHAIN_FILE=${toolchain})
   endif()
 elseif(HEXINIT STREQUAL "found")
   list(APPEND options -DCMAKE_PROGRAM_PATH=${WORK}/prefix/bin)

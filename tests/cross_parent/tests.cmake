@@ -19,12 +19,11 @@ find_program(HEXINIT_CC NAMES cc gcc)
 set(cross_multi_config_options -DC_COMPILER=${HEXINIT_CC})
 # <kind>.<mode>=<where hexinit comes from>=<the route AUTO takes>
 set(cross_scenarios
-  aarch64.subdirectory=nested=LIST aarch64.installed=package=LIST aarch64.named_program=named=LIST
-  aarch64.package_of_target=package_of_target=LIST
-  bare_metal.subdirectory=nested=LIST bare_metal.installed=package_in_root=LIST
-  bare_metal_clang19.subdirectory=subdirectory=EMBED
-  mingw.subdirectory=found=LIST mingw.installed=package=LIST
-  native.c_only_clang19=subdirectory=EMBED multi_config.subdirectory=subdirectory=LIST)
+    aarch64.subdirectory=nested=LIST aarch64.installed=package=LIST aarch64.named_program=named=LIST
+    aarch64.package_of_target=package_of_target=LIST bare_metal.subdirectory=nested=LIST
+    bare_metal.installed=package_in_root=LIST bare_metal_clang19.subdirectory=subdirectory=EMBED
+    mingw.subdirectory=found=LIST mingw.installed=package=LIST native.c_only_clang19=subdirectory=EMBED
+    multi_config.subdirectory=subdirectory=LIST)
 foreach(scenario ${cross_scenarios})
   string(REPLACE "=" ";" fields ${scenario})
   list(GET fields 0 scenario)
@@ -45,20 +44,22 @@ foreach(scenario ${cross_scenarios})
   endif()
   foreach(step ${steps})
     set(name cross_parent.${scenario}.${step})
-    add_test(NAME ${name}
-      COMMAND ${CMAKE_COMMAND} -DSTEP=${step} -DKIND=${kind} -DHEXINIT=${hexinit} -DEXPECTED_ROUTE=${route}
-              -DSOURCE=${PROJECT_SOURCE_DIR} -DBUILD=${PROJECT_BINARY_DIR}
-              -DWORK=${CMAKE_CURRENT_BINARY_DIR}/cross_parent.${scenario} ${cross_${kind}_options}
-              -P ${CMAKE_CURRENT_SOURCE_DIR}/cross_parent/run_cross_parent.cmake)
-    set_tests_properties(${name} PROPERTIES LABELS roundtrip TIMEOUT 600 ${test_properties}
-      SKIP_REGULAR_EXPRESSION "hexinit test skipped: " RESOURCE_LOCK cross_parent.${scenario})
+    add_test(
+      NAME ${name}
+      COMMAND
+        ${CMAKE_COMMAND} -DSTEP=${step} -DKIND=${kind} -DHEXINIT=${hexinit} -DEXPECTED_ROUTE=${route}
+        -DSOURCE=${PROJECT_SOURCE_DIR} -DBUILD=${PROJECT_BINARY_DIR}
+        -DWORK=${CMAKE_CURRENT_BINARY_DIR}/cross_parent.${scenario} ${cross_${kind}_options} -P
+        ${CMAKE_CURRENT_SOURCE_DIR}/cross_parent/run_cross_parent.cmake)
+    set_tests_properties(${name} PROPERTIES LABELS roundtrip TIMEOUT 600 ${test_properties} SKIP_REGULAR_EXPRESSION
+                                            "hexinit test skipped: " RESOURCE_LOCK cross_parent.${scenario})
     if(step STREQUAL "build")
       set_tests_properties(${name} PROPERTIES FIXTURES_SETUP cross_parent.${scenario})
       list(LENGTH steps length)
       hexinit_chain_cost(${name} ${length})
     else()
-      set_tests_properties(${name} PROPERTIES DEPENDS ${after}
-        FIXTURES_REQUIRED "temporary_folder;cross_parent.${scenario}")
+      set_tests_properties(${name} PROPERTIES DEPENDS ${after} FIXTURES_REQUIRED
+                                              "temporary_folder;cross_parent.${scenario}")
     endif()
     set(after ${name})
   endforeach()

@@ -69,8 +69,8 @@ elseif(DECLARED_REFUSAL STREQUAL "name_through_interface")
 elseif(DECLARED_REFUSAL STREQUAL "name_through_link_only")
   # As an installed static library's export names what it links privately.
   add_library(declared_prebuilt STATIC IMPORTED)
-  set_target_properties(declared_prebuilt PROPERTIES IMPORTED_LOCATION ${one}
-    INTERFACE_LINK_LIBRARIES "$<LINK_ONLY:declared_static>")
+  set_target_properties(declared_prebuilt PROPERTIES IMPORTED_LOCATION ${one} INTERFACE_LINK_LIBRARIES
+                                                                              "$<LINK_ONLY:declared_static>")
   add_executable(declared_linker check_alone.c)
   target_link_libraries(declared_linker PRIVATE declared_prebuilt)
   hexinit_add_declared_array(declared_linker NAME every_byte INPUT ${one})
@@ -92,8 +92,13 @@ elseif(DECLARED_REFUSAL STREQUAL "headers_set_holds_build")
   add_library(declared_nested STATIC static_library.c)
   target_sources(declared_nested PUBLIC FILE_SET HEADERS BASE_DIRS "${outer}/." FILES "${outer}/outer.h")
   hexinit_add_declared_array(declared_nested NAME nested INPUT ${one})
-  install(TARGETS declared_nested EXPORT nested
-    FILE_SET HEADERS DESTINATION include FILE_SET hexinit_arrays DESTINATION include)
+  install(
+    TARGETS declared_nested
+    EXPORT nested
+    FILE_SET HEADERS
+    DESTINATION include
+    FILE_SET hexinit_arrays
+    DESTINATION include)
   install(EXPORT nested DESTINATION lib/cmake/nested)
 elseif(DECLARED_REFUSAL STREQUAL "headers_set_private")
   # A library that keeps its own headers private.

@@ -78,12 +78,12 @@ if(KIND MATCHES "^msvc")
   foreach(tool MSVC_LINKER MSVC_LIBRARIAN MSVC_RC MSVC_MT MSVC_DLLTOOL MSVC_READOBJ)
     if(NOT ${tool})
       message("hexinit test skipped: ${tool} (lld-link, llvm-lib, llvm-rc, llvm-mt, llvm-dlltool or "
-        "llvm-readobj, of lld-19 and llvm-19) is not installed")
+              "llvm-readobj, of lld-19 and llvm-19) is not installed")
       return()
     endif()
   endforeach()
-  set(msvc_machines "msvc=AMD64,x86_64-pc-windows-msvc,i386:x86-64,x64"
-    "msvc_x86=X86,i686-pc-windows-msvc,i386,x86" "msvc_arm64=ARM64,aarch64-pc-windows-msvc,arm64,arm64")
+  set(msvc_machines "msvc=AMD64,x86_64-pc-windows-msvc,i386:x86-64,x64" "msvc_x86=X86,i686-pc-windows-msvc,i386,x86"
+                    "msvc_arm64=ARM64,aarch64-pc-windows-msvc,arm64,arm64")
   foreach(entry IN LISTS msvc_machines)
     if(entry MATCHES "^${KIND}=([^,]+),([^,]+),([^,]+),([^,]+)$")
       set(MSVC_PROCESSOR ${CMAKE_MATCH_1})
@@ -108,11 +108,11 @@ endif()
 # WASI's C library and clang's runtime for wasm32.
 if(KIND STREQUAL "wasi")
   file(WRITE ${WORK}/wasi.c "#include <stdio.h>\nint main(void) { return puts(\"\") < 0; }\n")
-  execute_process(COMMAND ${C_COMPILER} --target=wasm32-wasi ${WORK}/wasi.c -o ${WORK}/wasi.wasm
-    RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+  execute_process(COMMAND ${C_COMPILER} --target=wasm32-wasi ${WORK}/wasi.c -o ${WORK}/wasi.wasm RESULT_VARIABLE result
+                  OUTPUT_QUIET ERROR_QUIET)
   if(NOT result EQUAL 0)
     message("hexinit test skipped: ${C_COMPILER} --target=wasm32-wasi links no program: "
-      "wasi-libc or libclang-rt-19-dev-wasm32 is not installed")
+            "wasi-libc or libclang-rt-19-dev-wasm32 is not installed")
     return()
   endif()
 endif()
@@ -144,7 +144,7 @@ function(write_toolchain path)
     get_filename_component(emcc "${C_COMPILER}" REALPATH)
     get_filename_component(emscripten "${emcc}" DIRECTORY)
     file(WRITE ${path} "include(${emscripten}/cmake/Modules/Platform/Emscripten.cmake)\n"
-      "set(CMAKE_EXE_LINKER_FLAGS_INIT \"-sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0\")\n")
+                       "set(CMAKE_EXE_LINKER_FLAGS_INIT \"-sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0\")\n")
     return()
   elseif(KIND MATCHES "^apple_(.+)$")
     # clang's own target for macOS, without an SDK: no C library, and
@@ -153,12 +153,15 @@ function(write_toolchain path)
     find_program(archiver NAMES llvm-ar-19 llvm-ar REQUIRED)
     find_program(indexer NAMES llvm-ranlib-19 llvm-ranlib REQUIRED)
     set(link "-fuse-ld=lld --ld-path=${MACHO_LINKER} -nostdlib ${WORK}/libSystem.tbd")
-    file(WRITE ${path} "set(CMAKE_SYSTEM_NAME Darwin)\nset(CMAKE_SYSTEM_PROCESSOR ${architecture})\n"
+    file(
+      WRITE ${path}
+      "set(CMAKE_SYSTEM_NAME Darwin)\nset(CMAKE_SYSTEM_PROCESSOR ${architecture})\n"
       "set(CMAKE_C_COMPILER ${C_COMPILER})\nset(CMAKE_C_COMPILER_TARGET ${architecture}-apple-macos12)\n"
-      "set(CMAKE_AR ${archiver})\nset(CMAKE_RANLIB ${indexer})\n"
-      "set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)\n"
+      "set(CMAKE_AR ${archiver})\nset(CMAKE_RANLIB ${indexer})\n" "set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)\n"
       "set(CMAKE_SHARED_LINKER_FLAGS_INIT \"${link}\")\nset(CMAKE_MODULE_LINKER_FLAGS_INIT \"${link}\")\n")
-    file(WRITE ${WORK}/libSystem.tbd "--- !tapi-tbd\ntbd-version: 4\n"
+    file(
+      WRITE ${WORK}/libSystem.tbd
+      "--- !tapi-tbd\ntbd-version: 4\n"
       "targets: [ ${architecture}-macos ]\ninstall-name: '/usr/lib/libSystem.B.dylib'\n"
       "exports:\n  - targets: [ ${architecture}-macos ]\n    symbols: [ dyld_stub_binder ]\n...\n")
     return()
@@ -167,7 +170,9 @@ function(write_toolchain path)
     # WebAssembly objects, which wasm-ld needs.
     find_program(archiver NAMES llvm-ar-19 llvm-ar REQUIRED)
     find_program(indexer NAMES llvm-ranlib-19 llvm-ranlib REQUIRED)
-    file(WRITE ${path} "set(CMAKE_SYSTEM_NAME Generic)\nset(CMAKE_SYSTEM_PROCESSOR wasm32)\n"
+    file(
+      WRITE ${path}
+      "set(CMAKE_SYSTEM_NAME Generic)\nset(CMAKE_SYSTEM_PROCESSOR wasm32)\n"
       "set(CMAKE_C_COMPILER ${C_COMPILER})\nset(CMAKE_C_COMPILER_TARGET wasm32-wasi)\n"
       "set(CMAKE_AR ${archiver})\nset(CMAKE_RANLIB ${indexer})\n")
     return()
@@ -177,9 +182,9 @@ function(write_toolchain path)
     set(system "set(CMAKE_SYSTEM_NAME Windows)\nset(CMAKE_SYSTEM_PROCESSOR i686)\n")
   elseif(KIND STREQUAL "bare_metal")
     # Thumb code for a small board; no program links without its startup code.
-    set(system "set(CMAKE_SYSTEM_NAME Generic)\nset(CMAKE_SYSTEM_PROCESSOR arm)\n"
-      "set(CMAKE_C_FLAGS_INIT \"-mthumb -mcpu=cortex-m0\")\n"
-      "set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)\n")
+    set(system
+        "set(CMAKE_SYSTEM_NAME Generic)\nset(CMAKE_SYSTEM_PROCESSOR arm)\n"
+        "set(CMAKE_C_FLAGS_INIT \"-mthumb -mcpu=cortex-m0\")\n" "set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)\n")
   endif()
   file(WRITE ${path} ${system} "set(CMAKE_C_COMPILER ${C_COMPILER})\n")
   if(CXX_COMPILER)
@@ -199,7 +204,7 @@ function(project_options options)
   if(KIND STREQUAL "native")
     set(launcher ${SOURCE}/tests/declared_array/no_launcher_for_definitions.sh)
     list(APPEND found -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
-      -DCMAKE_C_COMPILER_LAUNCHER=${launcher} -DCMAKE_CXX_COMPILER_LAUNCHER=${launcher})
+         -DCMAKE_C_COMPILER_LAUNCHER=${launcher} -DCMAKE_CXX_COMPILER_LAUNCHER=${launcher})
   else()
     list(APPEND found -DCMAKE_TOOLCHAIN_FILE=${WORK}/toolchain.cmake)
   endif()
@@ -408,14 +413,16 @@ endfunction()
 # <bytes>" (the bytes in hexadecimal), and <prefix>_symbols to its
 # external symbols, each "<name> <segment>,<section> <value>".
 function(read_macho object prefix)
-  execute_process(COMMAND ${MACHO_READOBJ} --sections --section-data --symbols ${object} OUTPUT_VARIABLE dump
-    COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${MACHO_READOBJ} --sections --section-data --symbols ${object}
+                  OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
   string(REGEX REPLACE "[][;]" "" dump "${dump}")
   readobj_sections("${dump}" "Alignment: ([0-9]+)" sections)
   # (A static library's arrays may be hidden, PrivateExtern, by its
   # visibility: external all the same.)
-  string(REGEX MATCHALL "Name: [^ \n]+ [(][0-9]+[)]\n( *PrivateExtern\n)? *Extern\n *Type: Section [^\n]*\n *Section: [^ \n]+"
-    externals "${dump}")
+  string(
+    REGEX
+      MATCHALL "Name: [^ \n]+ [(][0-9]+[)]\n( *PrivateExtern\n)? *Extern\n *Type: Section [^\n]*\n *Section: [^ \n]+"
+      externals "${dump}")
   set(symbols "")
   foreach(external IN LISTS externals)
     string(REGEX MATCH "Name: ([^ \n]+).*Section: ([^ \n]+)" fields "${external}")
@@ -427,7 +434,6 @@ function(read_macho object prefix)
   set(${prefix}_sections "${sections}" PARENT_SCOPE)
   set(${prefix}_symbols "${symbols}" PARENT_SCOPE)
 endfunction()
-
 
 # Sets <bytes> to the <count> bytes (hexadecimal text) from the external
 # <symbol> on, which must be in section <section>, of a read_macho <prefix>.
@@ -541,13 +547,16 @@ endfunction()
 # Runs the program without a C runtime under Wine, and fails unless it
 # wrote each array's size and bytes, in the order of check_no_runtime.c.
 function(run_without_runtime program)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${program}
-    OUTPUT_FILE ${WORK}/written.bin ERROR_VARIABLE errors RESULT_VARIABLE result)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} ${EMULATOR} ${program}
+    OUTPUT_FILE ${WORK}/written.bin
+    ERROR_VARIABLE errors
+    RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${program} failed (${result}) under Wine: an array lacks its 0 or its alignment:\n${errors}")
   endif()
-  set(files empty every_byte thirteen_bytes one_byte thirteen_bytes thirteen_bytes thirteen_bytes jpeg_start
-    jpeg_start jpeg_start jpeg_start)
+  set(files empty every_byte thirteen_bytes one_byte thirteen_bytes thirteen_bytes thirteen_bytes jpeg_start jpeg_start
+            jpeg_start jpeg_start)
   if(PROJECT_OPTIONS MATCHES "DECLARED_SHARED_LIST=ON")
     list(APPEND files every_byte)
   endif()
@@ -589,10 +598,10 @@ endfunction()
 function(check_dll_imports)
   if(KIND STREQUAL "msvc_x86")
     set(dll declared_shared.dll)
-    execute_process(COMMAND ${MSVC_READOBJ} --coff-exports ${project}/${dll}
-      OUTPUT_VARIABLE exports COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${MSVC_READOBJ} --coff-exports ${project}/${dll} OUTPUT_VARIABLE exports
+                                                                                             COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND ${MSVC_READOBJ} --coff-imports ${project}/declared_check_c.exe
-      OUTPUT_VARIABLE imports COMMAND_ERROR_IS_FATAL ANY)
+                    OUTPUT_VARIABLE imports COMMAND_ERROR_IS_FATAL ANY)
     set(exported "Name: @symbol@\n")
     set(imported "Name: ${dll}\n[^}]*Symbol: @symbol@ ")
   elseif(KIND STREQUAL "mingw_i686")
@@ -600,8 +609,8 @@ function(check_dll_imports)
     file(STRINGS ${project}/CMakeCache.txt objdump REGEX "^CMAKE_OBJDUMP:")
     string(REGEX REPLACE "^[^=]*=" "" objdump "${objdump}")
     execute_process(COMMAND ${objdump} -p ${project}/${dll} OUTPUT_VARIABLE exports COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${objdump} -p ${project}/declared_check_c.exe
-      OUTPUT_VARIABLE imports COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${objdump} -p ${project}/declared_check_c.exe OUTPUT_VARIABLE imports
+                                                                                          COMMAND_ERROR_IS_FATAL ANY)
     set(exported "\\[ *[0-9]+\\] @symbol@\n")
     set(imported "DLL Name: ${dll}\n([^\n]+\n)*[ \t]+[0-9a-f]+[ \t]+[0-9]+[ \t]+@symbol@\n")
   else()
@@ -701,8 +710,8 @@ endfunction()
 # Sets <characteristics> (in hexadecimal, after 0x) and <bytes> to those of
 # section <section> of the COFF <object>, and fails where it has none.
 function(coff_section object section characteristics bytes)
-  execute_process(COMMAND ${MSVC_READOBJ} --sections --section-data ${object} OUTPUT_VARIABLE dump
-    COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${MSVC_READOBJ} --sections --section-data ${object}
+                  OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
   string(REGEX REPLACE "[][;]" "" dump "${dump}")
   readobj_sections("${dump}" "Characteristics +\\(0x([0-9A-F]+)\\)" sections)
   readobj_section("${sections}" "${section}" flags data)
@@ -715,7 +724,8 @@ endfunction()
 function(check_coff_symbol object symbol section)
   execute_process(COMMAND ${MSVC_READOBJ} --symbols ${object} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
   string(REPLACE "$" "[$]" pattern_section "${section}")
-  if(NOT dump MATCHES "Name: ${symbol}\n *Value: 0\n *Section: ${pattern_section} [^\n]*\n[^\n]*\n[^\n]*\n *StorageClass: External")
+  if(NOT dump MATCHES
+     "Name: ${symbol}\n *Value: 0\n *Section: ${pattern_section} [^\n]*\n[^\n]*\n[^\n]*\n *StorageClass: External")
     message(FATAL_ERROR "${object} does not define ${symbol} in ${section} as external:\n${dump}")
   endif()
 endfunction()
@@ -732,8 +742,10 @@ function(check_msvc_placement)
     string(REGEX REPLACE "=.*" "" name "${entry}")
     string(REGEX REPLACE "^[^=]*=" "" spelling "${entry}")
     # Paths that start with / would be clang-cl's options, but for -I and after --.
-    execute_process(COMMAND ${C_COMPILER} --target=${MSVC_TRIPLE} /E "-I${folder}/include" "-I${folder}"
-      -- "${folder}/${name}.${route}.c" OUTPUT_VARIABLE preprocessed ERROR_VARIABLE errors COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(
+      COMMAND ${C_COMPILER} --target=${MSVC_TRIPLE} /E "-I${folder}/include" "-I${folder}" --
+              "${folder}/${name}.${route}.c" OUTPUT_VARIABLE preprocessed ERROR_VARIABLE errors COMMAND_ERROR_IS_FATAL
+                                                                                         ANY)
     string(FIND "${preprocessed}" "${spelling}" at)
     if(at EQUAL -1)
       message(FATAL_ERROR "clang-cl's definition of ${name} does not take MSVC's ${spelling}:\n${preprocessed}")
@@ -800,13 +812,14 @@ function(check_coff_objects)
   if(runs_nothing)
     file(GLOB library "${project}/declared_static.lib")
     set(link ${MSVC_LINKER} /dll /noentry /nodefaultlib /machine:${MSVC_LINK_MACHINE} /include:${prefix}every_byte
-      /include:${prefix}aligned /include:${prefix}placed_size "/out:${WORK}/linked.dll")
+             /include:${prefix}aligned /include:${prefix}placed_size "/out:${WORK}/linked.dll")
     run(${link} ${library})
     # /OPT:REF, lld-link's default for a DLL, drops the size that nothing uses.
     if(EXPECTED_ROUTE STREQUAL "OBJECT")
-      execute_process(COMMAND ${MSVC_LINKER} /dll /noentry /nodefaultlib /machine:${MSVC_LINK_MACHINE}
-        /include:${prefix}every_byte /verbose "/out:${WORK}/unused_size.dll" ${library}
-        OUTPUT_VARIABLE output ERROR_VARIABLE output COMMAND_ERROR_IS_FATAL ANY)
+      execute_process(
+        COMMAND ${MSVC_LINKER} /dll /noentry /nodefaultlib /machine:${MSVC_LINK_MACHINE} /include:${prefix}every_byte
+                /verbose "/out:${WORK}/unused_size.dll" ${library} OUTPUT_VARIABLE output
+        ERROR_VARIABLE output COMMAND_ERROR_IS_FATAL ANY)
       if(NOT output MATCHES "Discarded ${prefix}every_byte_size")
         message(FATAL_ERROR "lld-link kept every_byte_size, which nothing uses:\n${output}")
       endif()
@@ -815,7 +828,10 @@ function(check_coff_objects)
     if(EXPECTED_ROUTE STREQUAL "OBJECT")
       definition_object(every_byte object)
       file(COPY_FILE ${object} ${WORK}/every_byte_again.obj)
-      execute_process(COMMAND ${link} ${object} ${WORK}/every_byte_again.obj OUTPUT_VARIABLE output ERROR_VARIABLE output
+      execute_process(
+        COMMAND ${link} ${object} ${WORK}/every_byte_again.obj
+        OUTPUT_VARIABLE output
+        ERROR_VARIABLE output
         RESULT_VARIABLE result)
       if(result EQUAL 0 OR NOT output MATCHES "duplicate symbol: ${prefix}every_byte")
         message(FATAL_ERROR "a second every_byte was linked without a duplicate symbol error:\n${output}")
@@ -1025,7 +1041,7 @@ endfunction()
 # definitions take as they take its ABI options.
 function(step_position_independent)
   configure(log result -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "-DCMAKE_C_FLAGS=-fno-pic" "-DCMAKE_CXX_FLAGS=-fno-pic"
-    -DDECLARED_PIE=ON)
+            -DDECLARED_PIE=ON)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the project could not be configured with -fno-pic:\n${log}")
   endif()
@@ -1084,15 +1100,18 @@ function(step_installed_library)
   set(consumer "${WORK}/consumer build")
   file(REMOVE_RECURSE "${prefix}" "${consumer}")
   install_with_headers(${project} "${prefix}" every_byte.h aligned.h static_library.h shared_jpeg.h shared_library.h
-    two_aligned.h)
+                       two_aligned.h)
   set(options -G "${generator}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=${C_COMPILER}
-    "-DCMAKE_PREFIX_PATH=${prefix}" -Dhexinit_DIR=${WORK}/prefix/lib/cmake/hexinit)
+              "-DCMAKE_PREFIX_PATH=${prefix}" -Dhexinit_DIR=${WORK}/prefix/lib/cmake/hexinit)
   run(${CMAKE_COMMAND} -S ${SOURCE}/tests/declared_array/consumer -B ${consumer} ${options})
   build_project(${consumer} log)
   run(${consumer}/declared_consumer ${data})
   build_nothing(${consumer} "Building|Linking")
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/declared_array/consumer -B ${consumer}
-    -DCONSUMER_SAME_NAME=ON OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE result)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/declared_array/consumer -B ${consumer} -DCONSUMER_SAME_NAME=ON
+    OUTPUT_VARIABLE log
+    ERROR_VARIABLE log
+    RESULT_VARIABLE result)
   string(REGEX REPLACE "\n *" " " message "${log}")
   set(expected "hexinit_add_declared_array: declared_consumer and declared::declared_static both define every_byte")
   if(result EQUAL 0 OR NOT message MATCHES "${expected}")
@@ -1128,8 +1147,8 @@ endfunction()
 # skipped without a 32-bit C library.
 function(step_m32)
   file(WRITE ${WORK}/m32.c "int main(void) { return 0; }\n")
-  execute_process(COMMAND ${C_COMPILER} -m32 ${WORK}/m32.c -o ${WORK}/m32 RESULT_VARIABLE result
-    OUTPUT_QUIET ERROR_QUIET)
+  execute_process(COMMAND ${C_COMPILER} -m32 ${WORK}/m32.c -o ${WORK}/m32 RESULT_VARIABLE result OUTPUT_QUIET
+                                                                                                 ERROR_QUIET)
   if(NOT result EQUAL 0)
     message("hexinit test skipped: ${C_COMPILER} -m32 links no program: no 32-bit C library is installed")
     return()
@@ -1157,7 +1176,8 @@ endfunction()
 # Each mistaken call, as refusals.cmake makes it, and the message it must
 # stop the configuration with (a . for a semicolon, which lists split).
 set(call "hexinit_add_declared_array\\(declared_static\\): ")
-set(refusals
+set(
+  refusals
   "not_identifier=${call}NAME \"2fast\" is not a C identifier: give a NAME of letters, digits and _"
   "name_taken=${call}NAME \"every_byte\" defines every_byte, which declared_static already has: give the array a NAME of its own"
   "size_taken=${call}NAME \"every_byte_size\" defines every_byte_size, which declared_static already has"
@@ -1200,17 +1220,25 @@ set(refusals
   "missing_input=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: the INPUT .+/one_bite.bin does not exist"
   "input_folder=hexinit_add_declared_array\\(declared_static\\), called in [^:]+: the INPUT .+/input files is a folder: give a file"
   "no_target=hexinit_add_declared_array\\(declared_nothing\\): there is no target \"declared_nothing\""
-  "interface_target=hexinit_add_declared_array\\(declared_interface\\): declared_interface is a target of type INTERFACE_LIBRARY, which compiles nothing")
+  "interface_target=hexinit_add_declared_array\\(declared_interface\\): declared_interface is a target of type INTERFACE_LIBRARY, which compiles nothing"
+)
 
 # The mistakes of a target's object format, and the calls like them that
 # are taken: COFF's (every route of the MSVC ABI) and Mach-O's.
 set(coff_refusals "")
 set(coff_taken "")
 foreach(route auto object incbin embed list)
-  list(APPEND coff_refusals "coff_alignment_${route}=${call}ALIGNMENT 16384 is more than a COFF object's section can ask for \\(the objects for Windows are COFF by every route, which align to 8192 at most\\): give ALIGNMENT 8192 or less")
+  list(
+    APPEND
+    coff_refusals
+    "coff_alignment_${route}=${call}ALIGNMENT 16384 is more than a COFF object's section can ask for \\(the objects for Windows are COFF by every route, which align to 8192 at most\\): give ALIGNMENT 8192 or less"
+  )
   list(APPEND coff_taken coff_largest_alignment_${route})
 endforeach()
-set(macho_refusals "macho_section=${call}SECTION \"__hexinit\" is not a Mach-O section name: give it with its segment, as \"__DATA,__hexinit\"")
+set(
+  macho_refusals
+  "macho_section=${call}SECTION \"__hexinit\" is not a Mach-O section name: give it with its segment, as \"__DATA,__hexinit\""
+)
 set(macho_taken macho_segment_section)
 
 function(step_refusals)

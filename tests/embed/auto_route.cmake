@@ -21,7 +21,7 @@ foreach(case IN LISTS cases)
   set(expected "${CMAKE_MATCH_2}")
   file(REMOVE_RECURSE "${WORK}/out")
   execute_process(COMMAND ${EMBED} array --name a --compiler "${command}" "${WORK}/one.bin" "${WORK}/out/a.c"
-    RESULT_VARIABLE result ERROR_VARIABLE error)
+                  RESULT_VARIABLE result ERROR_VARIABLE error)
   set(text "")
   if(EXISTS "${WORK}/out/a.c")
     file(READ "${WORK}/out/a.c" text)
@@ -34,7 +34,7 @@ endforeach()
 # MSVC's cl has neither: the COFF object, which begins with x64's machine number.
 file(REMOVE_RECURSE "${WORK}/out")
 execute_process(COMMAND ${EMBED} array --name a --compiler "cl.exe /O2" "${WORK}/one.bin" "${WORK}/out/a.obj"
-  RESULT_VARIABLE result ERROR_VARIABLE error)
+                RESULT_VARIABLE result ERROR_VARIABLE error)
 set(start "")
 if(EXISTS "${WORK}/out/a.obj")
   file(READ "${WORK}/out/a.obj" start LIMIT 2 HEX)

@@ -13,7 +13,11 @@ file(WRITE "${WORK}/${odd}" "odd")
 file(WRITE "${WORK}/tree/sub/a.txt" "a")
 
 function(run)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE result OUTPUT_VARIABLE output
+  execute_process(
+    COMMAND ${ARGN}
+    WORKING_DIRECTORY "${WORK}"
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE output
     ERROR_VARIABLE output)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${ARGN} failed (${result}):\n${output}")
@@ -31,12 +35,16 @@ endfunction()
 run(${EMBED} array --name odd --route incbin --depfile out/odd.c.d "${odd}" out/odd.c)
 expect_text(out/odd.c.d "out/odd.c: \\\n  odd\\ name\\ $$x\\ \\#1.bin\n\nodd\\ name\\ $$x\\ \\#1.bin:\n")
 run(${EMBED} table --name t --route incbin --directory tree --depfile out/t.c.d out/t.c)
-expect_text(out/t.c.d "out/t.c: \\\n  tree/sub/a.txt \\\n  tree \\\n  tree/sub \\\n  out/t.c.d.stamp\n\ntree/sub/a.txt:\n\ntree:\n\ntree/sub:\n\nout/t.c.d.stamp:\n")
+expect_text(
+  out/t.c.d
+  "out/t.c: \\\n  tree/sub/a.txt \\\n  tree \\\n  tree/sub \\\n  out/t.c.d.stamp\n\ntree/sub/a.txt:\n\ntree:\n\ntree/sub:\n\nout/t.c.d.stamp:\n"
+)
 
 # Make: up to date, then out of date after a change of the input, or of a
 # folder of the table.
 if(MAKE)
-  file(WRITE "${WORK}/Makefile" "all: out/odd.c out/t.c\nout/odd.c out/t.c:\n\t@echo remade $@\n-include out/odd.c.d out/t.c.d\n")
+  file(WRITE "${WORK}/Makefile"
+       "all: out/odd.c out/t.c\nout/odd.c out/t.c:\n\t@echo remade $@\n-include out/odd.c.d out/t.c.d\n")
   run(${MAKE} -q)
   file(TOUCH "${WORK}/${odd}")
   execute_process(COMMAND ${MAKE} -q WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE stale)

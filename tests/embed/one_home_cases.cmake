@@ -4,11 +4,8 @@
 # targets: one_static (no marking), one_shared (exported) and one_object
 # (an object library's). ONE_HOME_DATA holds the files.
 set(one_home_arrays
-  "plain|one_static|"
-  "rich|one_shared|NUL_TERMINATED,ELEMENT_TYPE,char,ALIGNMENT,64,SECTION,.hexinit_rich"
-  "kept|one_object|ALIGNMENT,16,ELEMENT_TYPE,unsigned,char"
-  "empty|one_static|NUL_TERMINATED"
-  "quoted|one_static|")
+    "plain|one_static|" "rich|one_shared|NUL_TERMINATED,ELEMENT_TYPE,char,ALIGNMENT,64,SECTION,.hexinit_rich"
+    "kept|one_object|ALIGNMENT,16,ELEMENT_TYPE,unsigned,char" "empty|one_static|NUL_TERMINATED" "quoted|one_static|")
 # Each array's file below ONE_HOME_DATA; a name with a space and a trigraph,
 # which the sources must spell as escapes.
 set(one_home_input_plain "odd name ??=.bin")
@@ -20,6 +17,6 @@ set(one_home_input_quoted "quote\".bin")
 # The tables: a folder below a prefix, files given one by one, and a
 # folder's files that match patterns (of names, and of a folder below).
 set(one_home_tables
-  "assets|one_static|DIRECTORY,tree,PREFIX,web/"
-  "texts|one_shared|NUL_TERMINATED,ALIGNMENT,8,FILES,tree/a.txt,tree/sub/b c.txt"
-  "picked|one_object|DIRECTORY,tree,PATTERN,a.*,[bh]?gh*,sub/deeper/*.bin")
+    "assets|one_static|DIRECTORY,tree,PREFIX,web/"
+    "texts|one_shared|NUL_TERMINATED,ALIGNMENT,8,FILES,tree/a.txt,tree/sub/b c.txt"
+    "picked|one_object|DIRECTORY,tree,PATTERN,a.*,[bh]?gh*,sub/deeper/*.bin")

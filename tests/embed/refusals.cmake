@@ -19,7 +19,8 @@ set(out "${WORK}/out/a.c")
 
 # Each case: its name, the message it must give, and the arguments, apart
 # from the program, between commas.
-set(cases
+set(
+  cases
   "no_subcommand|the first argument is array or table|"
   "unknown_subcommand|the first argument is array or table|list,--name,a,${one},${out}"
   "not_identifier|--name \"2fast\" is not a C identifier|array,--name,2fast,${one},${out}"
@@ -61,7 +62,8 @@ set(cases
   "path_line_end|has a line end, which the table cannot hold|table,--name,a,--directory,${WORK}/lines,${out}"
   "missing_file|the file ${WORK}/none.txt cannot be embedded|table,--name,a,${WORK}/none.txt,${out}"
   "parts_zero|--parts \"0\" is not a number of parts|table,--name,a,--parts,0,${out}"
-  "table_object_alignment|--route object aligns to 8192 at most|table,--name,a,--route,object,--alignment,16384,${WORK}/tree/a.txt,${out}")
+  "table_object_alignment|--route object aligns to 8192 at most|table,--name,a,--route,object,--alignment,16384,${WORK}/tree/a.txt,${out}"
+)
 
 set(failures "")
 foreach(case IN LISTS cases)
@@ -69,7 +71,11 @@ foreach(case IN LISTS cases)
   set(name "${CMAKE_MATCH_1}")
   set(message "${CMAKE_MATCH_2}")
   string(REPLACE "," ";" arguments "${CMAKE_MATCH_3}")
-  execute_process(COMMAND ${EMBED} ${arguments} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
+  execute_process(
+    COMMAND ${EMBED} ${arguments}
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE error)
   string(FIND "${error}" "hexinit-embed: ${message}" at)
   if(NOT at GREATER_EQUAL 0)
     string(FIND "${error}" "${message}" at)

@@ -36,7 +36,11 @@ file(WRITE "${data}/tree/sub/deeper/high.txt" "h\n")
 file(COPY_FILE "${SOURCE}/tests/roundtrip/data/every_byte.bin" "${data}/tree/sub/deeper/bytes.bin")
 
 function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  execute_process(
+    COMMAND ${ARGN}
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output)
   if(NOT result EQUAL 0)
     string(REPLACE ";" " " shown "${ARGN}")
     message(FATAL_ERROR "${shown} failed (${result}):\n${output}")
@@ -57,8 +61,8 @@ endfunction()
 set(cmake_build "${WORK}/cmake")
 if(NOT ROUTE STREQUAL "OBJECT")
   run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/one_home -B ${cmake_build} -DCMAKE_C_COMPILER=${C_COMPILER}
-    -DHEXINIT_SOURCE=${SOURCE} -DONE_HOME_DATA=${data} -DONE_HOME_ROUTE=${ROUTE}
-    -DHEXINIT_EXECUTABLE=${HEXINIT} -DHEXINIT_COFF_EXECUTABLE=${COFF})
+      -DHEXINIT_SOURCE=${SOURCE} -DONE_HOME_DATA=${data} -DONE_HOME_ROUTE=${ROUTE} -DHEXINIT_EXECUTABLE=${HEXINIT}
+      -DHEXINIT_COFF_EXECUTABLE=${COFF})
 endif()
 
 # Sets <options> to hexinit-embed's options for the CMake options of a case
@@ -131,8 +135,7 @@ foreach(case IN LISTS one_home_arrays)
   if(ROUTE STREQUAL "OBJECT")
     set(output "${written}/${name}.obj")
   endif()
-  run(${EMBED} array --name ${name} --route ${route} ${options} --header "${written}/${name}.h" "${input}"
-    "${output}")
+  run(${EMBED} array --name ${name} --route ${route} ${options} --header "${written}/${name}.h" "${input}" "${output}")
   if(ROUTE STREQUAL "OBJECT")
     run(${COFF} --machine x64 --name ${name} ${coff_options} "${input}" "${WORK}/${name}.coff.obj")
     expect_same("${WORK}/${name}.coff.obj" "${output}")
@@ -167,8 +170,8 @@ foreach(case IN LISTS one_home_tables)
   if(ROUTE STREQUAL "OBJECT")
     # Each file's object, which the function has hexinit_coff write under
     # the name of the file's path, and the list of them.
-    run(${EMBED} table --name ${name} --route object --whence "${data}" --header "${written}/${name}.h"
-      ${options} "${written}/${name}.table.c")
+    run(${EMBED} table --name ${name} --route object --whence "${data}" --header "${written}/${name}.h" ${options}
+        "${written}/${name}.table.c")
     file(STRINGS "${written}/${name}.table.objects" objects)
     set(prefix "")
     if(cmake_options MATCHES "PREFIX,([^,]*)")
@@ -193,7 +196,7 @@ foreach(case IN LISTS one_home_tables)
     continue()
   endif()
   run(${EMBED} table --name ${name} --route ${route} --whence "${data}" --header "${written}/${name}.h" --parts 2
-    ${options} "${written}/${name}.table.c")
+      ${options} "${written}/${name}.table.c")
   expect_same("${cmake_build}/hexinit_declared/${target}/include/${name}.h" "${written}/${name}.h")
   set(made "${cmake_build}/hexinit_file_table/${target}/${name}")
   expect_same("${made}/${name}.table.c" "${written}/${name}.table.c")

@@ -71,7 +71,11 @@ set(data "${WORK}/data")
 set(build "${WORK}/build")
 
 function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  execute_process(
+    COMMAND ${ARGN}
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output)
   if(NOT result EQUAL 0)
     string(REPLACE ";" " " shown "${ARGN}")
     message(FATAL_ERROR "${shown} failed (${result}):\n${output}")
@@ -87,14 +91,14 @@ function(build_project log)
       set(embed "${wine} ${WINDOWS_EMBED}")
     endif()
     run(${CMAKE_COMMAND} -E env ${wine_environment} ${make} -C "${project}" "EMBED=${embed}" "DATA=${data}"
-      "OUT=${build}" "MSVC_CC=${clang_cl} --target=x86_64-pc-windows-msvc" "MSVC_LINK=${lld_link}"
-      "KERNEL32=${WORK}/kernel32.lib")
+        "OUT=${build}" "MSVC_CC=${clang_cl} --target=x86_64-pc-windows-msvc" "MSVC_LINK=${lld_link}"
+        "KERNEL32=${WORK}/kernel32.lib")
   elseif(SYSTEM STREQUAL "script")
-    run(${CMAKE_COMMAND} -E env "EMBED=${EMBED}" "DATA=${data}" "OUT=${build}" "CC=${C_COMPILER}"
-      sh "${project}/build.sh")
+    run(${CMAKE_COMMAND} -E env "EMBED=${EMBED}" "DATA=${data}" "OUT=${build}" "CC=${C_COMPILER}" sh
+        "${project}/build.sh")
   elseif(SYSTEM MATCHES "^make")
     run(${make} -C "${project}" "EMBED=${EMBED}" "DATA=${data}" "OUT=${build}" "CC=${C_COMPILER}" "EXE=${EXE}"
-      "LDFLAGS=${LDFLAGS}")
+        "LDFLAGS=${LDFLAGS}")
   elseif(SYSTEM STREQUAL "meson")
     run(${ninja} -v -C "${build}")
   else()
@@ -108,9 +112,9 @@ function(check_program files)
   set(program "${build}/embed_check${EXE}")
   if(SYSTEM STREQUAL "msvc")
     execute_process(COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} ${wine} "${program}"
-      OUTPUT_FILE "${WORK}/written.bin" RESULT_VARIABLE result)
+                    OUTPUT_FILE "${WORK}/written.bin" RESULT_VARIABLE result)
     execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/written.bin" "${data}/blob.bin"
-      RESULT_VARIABLE differ)
+                    RESULT_VARIABLE differ)
     if(NOT result EQUAL 0 OR NOT differ EQUAL 0)
       message(FATAL_ERROR "${program} (status ${result}) did not write the bytes of blob.bin")
     endif()
@@ -196,8 +200,12 @@ if(STEP STREQUAL "build")
   elseif(SYSTEM STREQUAL "automake")
     run(${tool} -i "${project}")
     file(MAKE_DIRECTORY "${build}")
-    execute_process(COMMAND "${project}/configure" "EMBED=${EMBED}" "EMBED_DATA=${data}" WORKING_DIRECTORY "${build}"
-      RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    execute_process(
+      COMMAND "${project}/configure" "EMBED=${EMBED}" "EMBED_DATA=${data}"
+      WORKING_DIRECTORY "${build}"
+      RESULT_VARIABLE result
+      OUTPUT_VARIABLE output
+      ERROR_VARIABLE output)
     if(NOT result EQUAL 0)
       message(FATAL_ERROR "configure failed:\n${output}")
     endif()

@@ -11,17 +11,19 @@ foreach(route INCBIN EMBED LIST OBJECT)
   if(route STREQUAL "EMBED")
     set(compiler ${HEXINIT_CLANG_19})
   endif()
-  add_test(NAME embed.one_home.${name}
-    COMMAND ${CMAKE_COMMAND} -DROUTE=${route} -DEMBED=${embed_program} -DHEXINIT=$<TARGET_FILE:hexinit>
-            -DCOFF=$<TARGET_FILE:hexinit_coff> -DSOURCE=${PROJECT_SOURCE_DIR}
-            -DWORK=${CMAKE_CURRENT_BINARY_DIR}/embed.one_home.${name} "-DC_COMPILER=${compiler}"
-            -P ${CMAKE_CURRENT_LIST_DIR}/run_one_home.cmake)
-  set_tests_properties(embed.one_home.${name} PROPERTIES LABELS embed
-    SKIP_REGULAR_EXPRESSION "hexinit test skipped: ")
+  add_test(
+    NAME embed.one_home.${name}
+    COMMAND
+      ${CMAKE_COMMAND} -DROUTE=${route} -DEMBED=${embed_program} -DHEXINIT=$<TARGET_FILE:hexinit>
+      -DCOFF=$<TARGET_FILE:hexinit_coff> -DSOURCE=${PROJECT_SOURCE_DIR}
+      -DWORK=${CMAKE_CURRENT_BINARY_DIR}/embed.one_home.${name} "-DC_COMPILER=${compiler}" -P
+      ${CMAKE_CURRENT_LIST_DIR}/run_one_home.cmake)
+  set_tests_properties(embed.one_home.${name} PROPERTIES LABELS embed SKIP_REGULAR_EXPRESSION "hexinit test skipped: ")
 endforeach()
-add_test(NAME embed.refusals
-  COMMAND ${CMAKE_COMMAND} -DEMBED=${embed_program} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/embed.refusals
-          -P ${CMAKE_CURRENT_LIST_DIR}/refusals.cmake)
+add_test(
+  NAME embed.refusals
+  COMMAND ${CMAKE_COMMAND} -DEMBED=${embed_program} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/embed.refusals -P
+          ${CMAKE_CURRENT_LIST_DIR}/refusals.cmake)
 set_tests_properties(embed.refusals PROPERTIES LABELS embed)
 
 # embed_parent(<name> SYSTEM make|meson|automake|script C <cc> [EXE .exe] [EMULATOR <program>]
@@ -37,11 +39,11 @@ function(embed_parent name)
   if(arg_WINE)
     set(wine WINE)
   endif()
-  hexinit_parent_steps(embed.${name} SCRIPT ${CMAKE_CURRENT_LIST_DIR}/run_parent.cmake LABELS embed ${arg_LABELS}
-    STEPS ${arg_STEPS} ${wine}
-    DEFINES -DSYSTEM=${arg_SYSTEM} -DEMBED=${embed_program} "-DC_COMPILER=${arg_C}" "-DEXE=${arg_EXE}"
-            "-DEMULATOR=${arg_EMULATOR}" "-DTARGET_ROOT=${arg_ROOT}" "-DLDFLAGS=${arg_LDFLAGS}"
-            "-DWINDOWS_EMBED=${arg_WINDOWS_EMBED}" -DLARGE=${arg_LARGE})
+  hexinit_parent_steps(
+    embed.${name} SCRIPT ${CMAKE_CURRENT_LIST_DIR}/run_parent.cmake LABELS embed ${arg_LABELS} STEPS ${arg_STEPS}
+    ${wine} DEFINES -DSYSTEM=${arg_SYSTEM} -DEMBED=${embed_program} "-DC_COMPILER=${arg_C}" "-DEXE=${arg_EXE}"
+    "-DEMULATOR=${arg_EMULATOR}" "-DTARGET_ROOT=${arg_ROOT}" "-DLDFLAGS=${arg_LDFLAGS}"
+    "-DWINDOWS_EMBED=${arg_WINDOWS_EMBED}" -DLARGE=${arg_LARGE})
 endfunction()
 
 find_program(HEXINIT_CC NAMES cc gcc)
@@ -54,14 +56,14 @@ embed_parent(make.large SYSTEM make C ${HEXINIT_CC} STEPS build LARGE)
 embed_parent(meson.large SYSTEM meson C ${HEXINIT_CC} STEPS build LARGE)
 # Cross-compiled by Make, and run under qemu and Wine.
 if(HEXINIT_AARCH64_GCC AND HEXINIT_QEMU_AARCH64)
-  embed_parent(make.aarch64 SYSTEM make C ${HEXINIT_AARCH64_GCC} EMULATOR ${HEXINIT_QEMU_AARCH64}
-    ROOT /usr/aarch64-linux-gnu)
+  embed_parent(make.aarch64 SYSTEM make C ${HEXINIT_AARCH64_GCC} EMULATOR ${HEXINIT_QEMU_AARCH64} ROOT
+               /usr/aarch64-linux-gnu)
 endif()
 if(HEXINIT_MINGW_GCC AND HEXINIT_WINE)
   embed_parent(make.mingw SYSTEM make C ${HEXINIT_MINGW_GCC} EXE .exe EMULATOR ${HEXINIT_WINE} WINE)
   # The array and the table by OBJECT, linked by MinGW's ld.
-  embed_parent(make.mingw_object SYSTEM make_object C ${HEXINIT_MINGW_GCC} EXE .exe EMULATOR ${HEXINIT_WINE}
-    STEPS build LABELS msvc WINE)
+  embed_parent(make.mingw_object SYSTEM make_object C ${HEXINIT_MINGW_GCC} EXE .exe EMULATOR ${HEXINIT_WINE} STEPS
+               build LABELS msvc WINE)
 endif()
 # OBJECT's COFF object through the MSVC ABI (clang-cl, lld-link, run under
 # Wine), written by this build's hexinit-embed, and by the Windows build's
@@ -72,19 +74,21 @@ if(HEXINIT_WINDOWS_EXECUTABLE)
   get_filename_component(windows_build ${HEXINIT_WINDOWS_EXECUTABLE} DIRECTORY)
   embed_parent(make.msvc_wine SYSTEM msvc WINDOWS_EMBED ${windows_build}/hexinit-embed.exe LABELS msvc windows WINE)
 endif()
-add_test(NAME embed.auto_route
+add_test(
+  NAME embed.auto_route
   COMMAND ${CMAKE_COMMAND} -DEMBED=${embed_program} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/embed.auto_route
           "-DGCC=${HEXINIT_GCC_12}" "-DCLANG=${HEXINIT_CLANG_19}" -P ${CMAKE_CURRENT_LIST_DIR}/auto_route.cmake)
 set_tests_properties(embed.auto_route PROPERTIES LABELS embed)
 # The installed package's hexinit-embed, through find_package(hexinit).
 if(HEXINIT_INSTALL)
-  add_test(NAME embed.installed
-    COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/embed.installed
-            -P ${CMAKE_CURRENT_LIST_DIR}/run_installed.cmake)
+  add_test(
+    NAME embed.installed
+    COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/embed.installed -P
+            ${CMAKE_CURRENT_LIST_DIR}/run_installed.cmake)
   set_tests_properties(embed.installed PROPERTIES LABELS embed RESOURCE_LOCK ${PROJECT_BINARY_DIR})
 endif()
 find_program(HEXINIT_MAKE NAMES make gmake)
-add_test(NAME embed.depfile
-  COMMAND ${CMAKE_COMMAND} -DEMBED=${embed_program} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/embed.depfile
-          "-DMAKE=${HEXINIT_MAKE}" -P ${CMAKE_CURRENT_LIST_DIR}/depfile.cmake)
+add_test(
+  NAME embed.depfile COMMAND ${CMAKE_COMMAND} -DEMBED=${embed_program} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/embed.depfile
+                             "-DMAKE=${HEXINIT_MAKE}" -P ${CMAKE_CURRENT_LIST_DIR}/depfile.cmake)
 set_tests_properties(embed.depfile PROPERTIES LABELS embed)

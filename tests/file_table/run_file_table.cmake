@@ -96,11 +96,11 @@ endfunction()
 string(ASCII 1 control)
 string(ASCII 255 high_byte)
 string(REPEAT "n" 251 long_name)
-set(odd_names_list "a\"quoted\".txt" "dollar$x.txt" "braced\${x}.txt" "hash#x.txt" "percent%x.txt"
-  "apostrophe'x.txt" "backtick`x.txt" "star*x.txt" "question?x.txt" "angle<x>.txt" "bang!x.txt"
-  "-dash.txt" " leading space.txt" ".hidden" "ampersand&x.txt" "at@x@.txt" "equals=x.txt" "bracket[1].txt"
-  "caret^x" "brace{x}" "paren(x).txt" "control${control}x.txt" "byte${high_byte}x.txt" "${long_name}.txt"
-  "collides 31169.txt" "collides 130672.txt")
+set(odd_names_list
+    "a\"quoted\".txt" "dollar$x.txt" "braced\${x}.txt" "hash#x.txt" "percent%x.txt" "apostrophe'x.txt" "backtick`x.txt"
+    "star*x.txt" "question?x.txt" "angle<x>.txt" "bang!x.txt" "-dash.txt" " leading space.txt" ".hidden"
+    "ampersand&x.txt" "at@x@.txt" "equals=x.txt" "bracket[1].txt" "caret^x" "brace{x}" "paren(x).txt"
+    "control${control}x.txt" "byte${high_byte}x.txt" "${long_name}.txt" "collides 31169.txt" "collides 130672.txt")
 # And those that Ninja carries in a build rule, and Make does not.
 set(ninja_odd_names_list "colon:x.txt" "tab\tx.txt" "member(x)")
 
@@ -113,8 +113,8 @@ function(lay_out_odd_names)
     list(APPEND names ${ninja_odd_names_list})
   endif()
   foreach(name IN LISTS names)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E touch "${odd_names}/${name}" RESULT_VARIABLE failed
-      OUTPUT_QUIET ERROR_QUIET)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E touch "${odd_names}/${name}" RESULT_VARIABLE failed OUTPUT_QUIET
+                                                                                                    ERROR_QUIET)
     if(failed)
       message("the file system cannot hold a file named \"${name}\": skipped")
     else()
@@ -148,8 +148,11 @@ function(lay_out_web)
   file(WRITE "${web}/README" "read me\n")
   file(WRITE "${web}/.htaccess" "Deny from all\n")
   file(WRITE "${web}/empty.txt" "")
-  string(RANDOM LENGTH 4000 ALPHABET "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/" RANDOM_SEED 7
-    text)
+  string(
+    RANDOM
+    LENGTH 4000
+    ALPHABET "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
+    RANDOM_SEED 7 text)
   file(WRITE "${web}/base64.txt" "${text}")
   file(CREATE_LINK logo.svg "${web}/img/link.svg" SYMBOLIC)
   file(COPY_FILE "${SOURCE}/tests/roundtrip/data/every_byte.bin" "${web}/img/logo.png")
@@ -192,8 +195,8 @@ endfunction()
 # hand (those of "odd names/", sorted, which the programs check too): <added>
 # is a file that the changes step adds, or "".
 function(write_expected_tables added)
-  set(assets Zebra.txt docs-old.txt docs.txt ${added} docs/index.html "docs/read me ${acute_e}.txt"
-    docs/sub/deep.txt docs0.txt empty "high bytes.bin" large/big.bin what??=.txt "${acute_e}t${acute_e}.txt")
+  set(assets Zebra.txt docs-old.txt docs.txt ${added} docs/index.html "docs/read me ${acute_e}.txt" docs/sub/deep.txt
+             docs0.txt empty "high bytes.bin" large/big.bin what??=.txt "${acute_e}t${acute_e}.txt")
   set(asset_paths ${assets})
   list(TRANSFORM asset_paths PREPEND "assets/")
   write_expected(assets "${asset_paths}" "${assets}")
@@ -211,18 +214,18 @@ function(write_expected_tables added)
   write_expected(odd "${odd_paths}" "${odd}" "${odd_names}")
 
   set(web_files .htaccess README app.js base64.txt data.unknownext empty.txt fonts/ui.woff2 img/icons/close.svg
-    img/link.svg img/logo.png img/logo.svg index.html notes.MD style.CSS)
+                img/link.svg img/logo.png img/logo.svg index.html notes.MD style.CSS)
   set(web_paths ${web_files})
   list(TRANSFORM web_paths PREPEND "/")
   list(TRANSFORM web_files PREPEND "../web/")
   write_expected(web "${web_paths}" "${web_files}")
-  write_content(web application/octet-stream|- application/octet-stream|- application/javascript|gzip
-    text/plain|gzip application/octet-stream|gzip text/plain|- font/woff2|- image/svg+xml|gzip image/svg+xml|gzip
-    image/png|-
+  write_content(
+    web application/octet-stream|- application/octet-stream|- application/javascript|gzip text/plain|gzip
+    application/octet-stream|gzip text/plain|- font/woff2|- image/svg+xml|gzip image/svg+xml|gzip image/png|-
     image/svg+xml|gzip text/html|gzip "text/markdown\; charset=utf-8|gzip" text/css|gzip)
   set(packed "high bytes.bin" large/big.bin ../web/base64.txt ../web/empty.txt ../web/index.html)
   write_expected(packed "files/high bytes.bin;files/large/big.bin;web/base64.txt;web/empty.txt;web/index.html"
-    "${packed}")
+                 "${packed}")
   write_content(packed -|- -|zstd -|- -|- -|zstd)
   write_expected(kept "files/docs.txt;files/high bytes.bin" "docs.txt;high bytes.bin")
   write_expected(kept_packed "web/empty.txt;web/index.html" "../web/empty.txt;../web/index.html")
@@ -273,8 +276,8 @@ function(check_announcements log)
   endif()
   file(GLOB_RECURSE odd "${odd_names}/*")
   list(LENGTH odd odd_count)
-  foreach(table table_shared:assets:12 table_shared:web:14 table_static:texts:4 table_static:none:0
-      table_static:made:1 table_static:packed:5 table_shared:made_again:1 table_shared:odd:${odd_count})
+  foreach(table table_shared:assets:12 table_shared:web:14 table_static:texts:4 table_static:none:0 table_static:made:1
+                table_static:packed:5 table_shared:made_again:1 table_shared:odd:${odd_count})
     set(route "${EXPECTED_ROUTE}")
     set(why "${reason}")
     # EMBED cannot take the odd names, whose table AUTO gives INCBIN.
@@ -304,15 +307,17 @@ endfunction()
 function(step_build)
   file(REMOVE_RECURSE ${WORK})
   file(MAKE_DIRECTORY ${project_source})
-  foreach(source CMakeLists.txt refusals.cmake make_copy.cmake check.c check.cpp check_content.c check_table.h shared_library.c
-      shared_library.h static_library.c static_library.cpp static_library.h object_library.c object_library.h)
+  foreach(
+    source
+    CMakeLists.txt refusals.cmake make_copy.cmake check.c check.cpp check_content.c check_table.h shared_library.c
+    shared_library.h static_library.c static_library.cpp static_library.h object_library.c object_library.h)
     file(COPY_FILE ${CMAKE_CURRENT_LIST_DIR}/${source} ${project_source}/${source})
   endforeach()
   file(COPY ${CMAKE_CURRENT_LIST_DIR}/consumer DESTINATION ${project_source})
   file(WRITE ${project_source}/use_hexinit.cmake "include(${SOURCE}/tests/cmake/use_hexinit.cmake)\n")
   file(READ ${project_source}/CMakeLists.txt text)
-  string(REPLACE "\${CMAKE_CURRENT_SOURCE_DIR}/../cmake/use_hexinit.cmake" "\${CMAKE_CURRENT_SOURCE_DIR}/use_hexinit.cmake"
-    text "${text}")
+  string(REPLACE "\${CMAKE_CURRENT_SOURCE_DIR}/../cmake/use_hexinit.cmake"
+                 "\${CMAKE_CURRENT_SOURCE_DIR}/use_hexinit.cmake" text "${text}")
   file(WRITE ${project_source}/CMakeLists.txt "${text}")
   lay_out_files()
   write_expected_tables("")
@@ -364,7 +369,7 @@ function(check_compiled log changed resized)
     list(LENGTH matching matches)
     if(NOT matches EQUAL 1 OR NOT count EQUAL expected_count)
       message(FATAL_ERROR "not one file's object of each of ${changed} and the tables ${resized} alone were "
-        "compiled again:\n${log}")
+                          "compiled again:\n${log}")
     endif()
   endforeach()
 endfunction()
@@ -463,7 +468,7 @@ function(step_installed_library)
   set(consumer "${WORK}/consumer build")
   file(REMOVE_RECURSE "${prefix}" "${consumer}")
   install_with_headers(${project} "${prefix}" assets.h tables/texts.h none.h made.h made_again.h odd.h web.h packed.h
-    kept.h kept_packed.h shared_library.h static_library.h object_library.h)
+                       kept.h kept_packed.h shared_library.h static_library.h object_library.h)
   set(options -G "${generator}" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_PREFIX_PATH=${prefix}")
   # Its programs' rpath would name the prefix, outside their build folder:
   # where that holds a comma, they find the shared library by
@@ -500,7 +505,8 @@ endfunction()
 # stop the configuration with (a . for a bracket, which a list would pair).
 set(call "hexinit_add_file_table\\(table_shared\\): ")
 set(at_end "hexinit_add_file_table\\(table_shared\\), called in [^:]+: ")
-set(refusals
+set(
+  refusals
   "twice=${at_end}the path \"files/docs.txt\" is given twice"
   "carriage_return=${at_end}the path \"odd/carriage\\\\rreturn[.]txt\" has a line end"
   "semicolon=${call}the file \".+/odd/semi.colon[.]txt\" has a semicolon in its name, which a CMake list cannot hold"
@@ -539,8 +545,10 @@ set(refusals
   "saving_empty=${call}COMPRESS_MIN_SAVING is given without a value")
 
 # The mistakes that only a Windows target, whose objects are COFF, refuses.
-set(coff_refusals
-  "coff_alignment=${call}ALIGNMENT 16384 is more than a COFF object's section can ask for \\(the objects for Windows are COFF by every route, which align to 8192 at most\\): give ALIGNMENT 8192 or less")
+set(
+  coff_refusals
+  "coff_alignment=${call}ALIGNMENT 16384 is more than a COFF object's section can ask for \\(the objects for Windows are COFF by every route, which align to 8192 at most\\): give ALIGNMENT 8192 or less"
+)
 
 # Each mistake of <table> (refusals, or coff_refusals for a Windows
 # target) stops the configuration with its message. A name that the file
@@ -554,10 +562,12 @@ function(step_refusals)
   file(MAKE_DIRECTORY "${odd}")
   string(ASCII 13 carriage_return)
   set(skipped "")
-  foreach(named "line_end=line\nend.txt" "quotation_mark=say \"hi\".txt"
-      "carriage_return=carriage${carriage_return}return.txt" "semicolon=semi;colon.txt"
-      "open_bracket=open[bracket.txt" "close_bracket=close]bracket.txt" "backslash=back\\slash.txt" "bar=bar|x.txt"
-      "colon=colon:x.txt" "tab=tab\tx.txt" "last_space=last space " "archive_member=member(x)")
+  foreach(
+    named
+    "line_end=line\nend.txt" "quotation_mark=say \"hi\".txt" "carriage_return=carriage${carriage_return}return.txt"
+    "semicolon=semi;colon.txt" "open_bracket=open[bracket.txt" "close_bracket=close]bracket.txt"
+    "backslash=back\\slash.txt" "bar=bar|x.txt" "colon=colon:x.txt" "tab=tab\tx.txt" "last_space=last space "
+    "archive_member=member(x)")
     string(REGEX REPLACE "=.*" "" refusal "${named}")
     string(REGEX REPLACE "^[^=]*=" "" name "${named}")
     execute_process(COMMAND ${CMAKE_COMMAND} -E touch "${odd}/${name}" RESULT_VARIABLE failed)

@@ -35,8 +35,12 @@ if(SOURCE)
   run(${CMAKE_COMMAND} --build ${BUILD} --parallel 4)
 endif()
 
-execute_process(COMMAND sh -c "umask 077 && exec \"$0\" -G DEB -B \"$1\"" ${CMAKE_CPACK_COMMAND} ${WORK}/packages
-  WORKING_DIRECTORY ${BUILD} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+execute_process(
+  COMMAND sh -c "umask 077 && exec \"$0\" -G DEB -B \"$1\"" ${CMAKE_CPACK_COMMAND} ${WORK}/packages
+  WORKING_DIRECTORY ${BUILD}
+  RESULT_VARIABLE result
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE output)
 file(GLOB package ${WORK}/packages/*.deb)
 if(NOT result EQUAL 0 OR NOT package)
   message(FATAL_ERROR "cpack made no .deb:\n${output}")
@@ -84,7 +88,7 @@ else()
   string(REGEX MATCH "NEEDED[^\n]*(libstdc[+][+]|libgcc_s)" needs_runtime "${headers}")
   if(LINKING STREQUAL "runtime" AND (depends_on_runtime OR needs_runtime))
     message(FATAL_ERROR "usr/bin/hexinit needs the shared C++ runtime, in a build that links it in "
-      "(Depends: \"${depends}\"):\n${headers}")
+                        "(Depends: \"${depends}\"):\n${headers}")
   endif()
   if(LINKING STREQUAL "dynamic" AND NOT (depends_on_runtime AND needs_runtime))
     message(FATAL_ERROR "the package of a dynamic program does not depend on the C++ runtime: \"${depends}\"")
@@ -130,9 +134,11 @@ endif()
 # program's override ships in a package that does not need it.
 set(lintian_folder ${WORK}/lintian-temporary)
 file(MAKE_DIRECTORY ${lintian_folder})
-execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${lintian_folder}
-    ${LINTIAN} --fail-on error,warning --display-info ${package}
-  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${lintian_folder} ${LINTIAN} --fail-on error,warning --display-info ${package}
+  RESULT_VARIABLE result
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE errors)
 file(REMOVE_RECURSE ${lintian_folder})
 if(NOT result EQUAL 0 OR output MATCHES "(^|\n)[EW]: |unused-override|mismatched-override")
   message(FATAL_ERROR "lintian ${package} (${result}):\n${output}${errors}")

@@ -123,7 +123,7 @@ if(NOT packages)
 endif()
 foreach(package ${packages})
   check_same_bytes(${WORK}/first/${package} ${WORK}/first_under_umask_077/${package}
-    "the packages of one build made under umask 022 and 077")
+                   "the packages of one build made under umask 022 and 077")
 endforeach()
 foreach(package ${packages})
   check_same_bytes(${WORK}/first/${package} ${WORK}/second/${package} "two builds of one source")

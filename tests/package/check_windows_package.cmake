@@ -11,29 +11,34 @@ cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP -B ${WORK}/packages WORKING_DIRECTORY ${BUILD}
-  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+execute_process(
+  COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP -B ${WORK}/packages
+  WORKING_DIRECTORY ${BUILD}
+  RESULT_VARIABLE result
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE output)
 file(GLOB package ${WORK}/packages/*.zip)
 if(NOT result EQUAL 0 OR NOT package)
   message(FATAL_ERROR "cpack made no .zip:\n${output}")
 endif()
 
 file(MAKE_DIRECTORY ${WORK}/unzipped)
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${package} WORKING_DIRECTORY ${WORK}/unzipped
-  RESULT_VARIABLE result)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${package} WORKING_DIRECTORY ${WORK}/unzipped RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${package} does not unzip")
 endif()
 file(GLOB_RECURSE unzipped RELATIVE ${WORK}/unzipped ${WORK}/unzipped/*)
 set(cmake_package lib/cmake/hexinit)
-foreach(file bin/hexinit.exe bin/hexinit-embed.exe libexec/hexinit/hexinit_coff.exe LICENSE README.md hexinit.html
-    hexinit-embed.html ${cmake_package}/hexinitConfig.cmake
-    ${cmake_package}/HexinitAddArray.cmake ${cmake_package}/HexinitArrayArguments.cmake
-    ${cmake_package}/HexinitEmbedProbe.cmake ${cmake_package}/HexinitEmbedText.cmake ${cmake_package}/HexinitHostTool.cmake
-    ${cmake_package}/HexinitAddDeclaredArray.cmake ${cmake_package}/HexinitDeclaredArrayRoutes.cmake
-    ${cmake_package}/HexinitDeclaredNames.cmake ${cmake_package}/declared_array/linkage.h.in
-    ${cmake_package}/declared_array/incbin.c.in ${cmake_package}/declared_array/list_at_build.cmake
-    ${cmake_package}/HexinitAddFileTable.cmake ${cmake_package}/file_table/table.c.in)
+foreach(
+  file
+  bin/hexinit.exe bin/hexinit-embed.exe libexec/hexinit/hexinit_coff.exe LICENSE README.md hexinit.html
+  hexinit-embed.html ${cmake_package}/hexinitConfig.cmake ${cmake_package}/HexinitAddArray.cmake
+  ${cmake_package}/HexinitArrayArguments.cmake ${cmake_package}/HexinitEmbedProbe.cmake
+  ${cmake_package}/HexinitEmbedText.cmake ${cmake_package}/HexinitHostTool.cmake
+  ${cmake_package}/HexinitAddDeclaredArray.cmake ${cmake_package}/HexinitDeclaredArrayRoutes.cmake
+  ${cmake_package}/HexinitDeclaredNames.cmake ${cmake_package}/declared_array/linkage.h.in
+  ${cmake_package}/declared_array/incbin.c.in ${cmake_package}/declared_array/list_at_build.cmake
+  ${cmake_package}/HexinitAddFileTable.cmake ${cmake_package}/file_table/table.c.in)
   if(NOT file IN_LIST unzipped)
     list(JOIN unzipped "\n  " shown)
     message(FATAL_ERROR "${package} unzips without ${file}, it holds:\n  ${shown}")
@@ -61,8 +66,11 @@ endforeach()
 
 if(WINDRES)
   file(STRINGS ${SOURCE}/LICENSE copyright REGEX "^Copyright \\(c\\) " LIMIT_COUNT 1)
-  execute_process(COMMAND ${WINDRES} -i ${WORK}/unzipped/bin/hexinit.exe -O rc
-    RESULT_VARIABLE result OUTPUT_VARIABLE resources ERROR_VARIABLE resources)
+  execute_process(
+    COMMAND ${WINDRES} -i ${WORK}/unzipped/bin/hexinit.exe -O rc
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE resources
+    ERROR_VARIABLE resources)
   string(FIND "${resources}" "VALUE \"LegalCopyright\", \"${copyright}\"" found)
   if(NOT result EQUAL 0 OR found EQUAL -1)
     message(FATAL_ERROR "bin/hexinit.exe does not name \"${copyright}\" as its LegalCopyright:\n${resources}")

@@ -34,9 +34,10 @@ function(run_programs)
   set(programs roundtrip_c roundtrip_cpp roundtrip_cpp17 same_name/roundtrip_same_name
                same_name/roundtrip_sign_conversion)
   if(IS_DIRECTORY ${project}/strict)
-    list(APPEND programs strict/strict_linked_library strict/strict_library_passed_on
-                         strict/strict_generator_expression strict/strict_warning strict/strict_source_options
-                         strict/strict_source_flags strict/strict_release_flags strict/strict_standard)
+    list(
+      APPEND programs strict/strict_linked_library strict/strict_library_passed_on strict/strict_generator_expression
+      strict/strict_warning strict/strict_source_options strict/strict_source_flags strict/strict_release_flags
+      strict/strict_standard)
   endif()
   foreach(program IN LISTS programs)
     run(${project}/${program})
@@ -78,9 +79,11 @@ function(announced_routes log c_route cxx_route routes)
     if(route STREQUAL "LIST")
       set(verb "does not take")
     endif()
-    set(compiler_reason "AUTO: the ${language} compiler, [^,]+ [0-9.]+, ${verb} #embed with [a-z_0-9]+'s flags( in [A-Za-z]+)?")
+    set(compiler_reason
+        "AUTO: the ${language} compiler, [^,]+ [0-9.]+, ${verb} #embed with [a-z_0-9]+'s flags( in [A-Za-z]+)?")
     set(unknown_reason "AUTO: [^()]+ known only at build time")
-    if(NOT reason MATCHES "^(as asked|${compiler_reason})$" AND NOT (route STREQUAL "LIST" AND reason MATCHES "^${unknown_reason}$"))
+    if(NOT reason MATCHES "^(as asked|${compiler_reason})$" AND NOT (route STREQUAL "LIST" AND reason MATCHES
+                                                                                               "^${unknown_reason}$"))
       message(FATAL_ERROR "a reason that does not fit the route and the file's language: ${line}")
     endif()
     if(expected AND reason MATCHES "^AUTO" AND NOT route STREQUAL expected)
@@ -155,7 +158,7 @@ endfunction()
 function(build_afresh)
   prepare_work()
   configure_parent(${SOURCE}/tests/roundtrip ${project} log result -G ${generator} ${compilers} ${project_options}
-    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
+                   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
   message("${log}")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the project could not be configured")
@@ -205,8 +208,9 @@ function(step_build)
       message(FATAL_ERROR "hexinit's ${file} is compiled with the parent's settings: ${command}")
     elseif(NOT in_hexinit EQUAL 0 AND command MATCHES " -O")
       message(FATAL_ERROR "the parent's ${file} is compiled with hexinit's optimisation: ${command}")
-    elseif(NOT in_hexinit EQUAL 0 AND NOT (command MATCHES "parent_only" AND command MATCHES
-           " -DROUNDTRIP_PARENT_SETTING " AND command MATCHES " -fno-exceptions "))
+    elseif(
+      NOT in_hexinit EQUAL 0 AND NOT (command MATCHES "parent_only" AND command MATCHES " -DROUNDTRIP_PARENT_SETTING "
+                                      AND command MATCHES " -fno-exceptions "))
       message(FATAL_ERROR "the parent's ${file} is compiled without its own settings: ${command}")
     endif()
   endforeach()
@@ -293,34 +297,58 @@ endfunction()
 
 # Each call that must be refused, configured alone, with the pattern its
 # message (its lines joined, as CMake wraps them) must match: <case> <pattern>.
-set(refused_calls
-  one_output_two_targets "hexinit_add_array[(]app2[)]: OUTPUT .+/data.inc is already the OUTPUT of hexinit_add_array[(]app[)]: give each array an OUTPUT of its own"
-  output_is_input "hexinit_add_array[(]app[)]: OUTPUT .+/one_byte.bin names the INPUT"
-  output_is_input_by_embed "hexinit_add_array[(]app[)]: OUTPUT .+/one_byte.bin names the INPUT"
-  output_is_relative_input "hexinit_add_array[(]app[)]: OUTPUT made.inc names the INPUT"
-  embed_copy_is_input "hexinit_add_array[(]app[)]: OUTPUT .+/one_byte names the INPUT, or the copy of it that EMBED makes"
-  input_folder "hexinit_add_array[(]app[)]: INPUT .+ is a folder: give a file"
-  output_folder_not_made "hexinit_add_array[(]app[)]: the folder of OUTPUT .+/one_byte.bin/data.inc cannot be made"
-  semicolon_in_input "hexinit_add_array[(]app[)]: INPUT \"[^\"]+/lo.go.png\" has a semicolon"
-  generator_expression_input "hexinit_add_array[(]app[)]: INPUT [$]<TARGET_FILE:app> is a generator expression, which is not taken"
-  route_without_value "hexinit_add_array[(]app[)]: ROUTE is given without a value"
-  input_twice "hexinit_add_array[(]app[)]: INPUT is given 2 times. give it once"
-  misspelt_keyword "hexinit_add_array[(]app[)]: \"ROUT\" and \"LIST\" are not among its arguments: check the spelling against its usage: hexinit_add_array[(]<target> INPUT <file> OUTPUT <name>.inc"
-  backslash_in_input "hexinit_add_array[(]app[)], called in .+/refused/CMakeLists.txt: the INPUT .+/back/slash.bin does not exist, and no rule of the build makes it [(]CMake reads each backslash of .+ as a folder's separator, so a file whose name holds one cannot be named: rename it[)]"
-  no_output "hexinit_add_array[(]app[)]: INPUT and OUTPUT are both needed"
-  route_with_more "hexinit_add_array[(]app[)]: ROUTE is AUTO, LIST or EMBED, not \"EMBEDDED\""
-  no_target "hexinit_add_array[(]ap[)]: there is no target \"ap\""
-  interface_target "hexinit_add_array[(]headers[)]: headers is a target of type INTERFACE_LIBRARY, which compiles nothing"
-  imported_target "hexinit_add_array[(]tool[)]: tool is an imported target"
-  target_of_another_folder "hexinit_add_array[(]other_app[)]: other_app is made in .+/other, which does not hold this folder: call hexinit_add_array there"
-  misspelt_input "hexinit_add_array[(]app[)], called in .+/refused/CMakeLists.txt: the INPUT .+/one_bite.bin does not exist, and no rule of the build makes it"
-  misspelt_relative_input "hexinit_add_array[(]app[)], called in .+/refused/CMakeLists.txt: the INPUT .+/refused/one_bite.bin does not exist"
-  embed_where_refused "hexinit_add_array[(]app[)], called in .+/refused/CMakeLists.txt: ROUTE EMBED, but the C compiler, [^,]+, does not take #embed with app's flags: use ROUTE LIST")
+set(
+  refused_calls
+  one_output_two_targets
+  "hexinit_add_array[(]app2[)]: OUTPUT .+/data.inc is already the OUTPUT of hexinit_add_array[(]app[)]: give each array an OUTPUT of its own"
+  output_is_input
+  "hexinit_add_array[(]app[)]: OUTPUT .+/one_byte.bin names the INPUT"
+  output_is_input_by_embed
+  "hexinit_add_array[(]app[)]: OUTPUT .+/one_byte.bin names the INPUT"
+  output_is_relative_input
+  "hexinit_add_array[(]app[)]: OUTPUT made.inc names the INPUT"
+  embed_copy_is_input
+  "hexinit_add_array[(]app[)]: OUTPUT .+/one_byte names the INPUT, or the copy of it that EMBED makes"
+  input_folder
+  "hexinit_add_array[(]app[)]: INPUT .+ is a folder: give a file"
+  output_folder_not_made
+  "hexinit_add_array[(]app[)]: the folder of OUTPUT .+/one_byte.bin/data.inc cannot be made"
+  semicolon_in_input
+  "hexinit_add_array[(]app[)]: INPUT \"[^\"]+/lo.go.png\" has a semicolon"
+  generator_expression_input
+  "hexinit_add_array[(]app[)]: INPUT [$]<TARGET_FILE:app> is a generator expression, which is not taken"
+  route_without_value
+  "hexinit_add_array[(]app[)]: ROUTE is given without a value"
+  input_twice
+  "hexinit_add_array[(]app[)]: INPUT is given 2 times. give it once"
+  misspelt_keyword
+  "hexinit_add_array[(]app[)]: \"ROUT\" and \"LIST\" are not among its arguments: check the spelling against its usage: hexinit_add_array[(]<target> INPUT <file> OUTPUT <name>.inc"
+  backslash_in_input
+  "hexinit_add_array[(]app[)], called in .+/refused/CMakeLists.txt: the INPUT .+/back/slash.bin does not exist, and no rule of the build makes it [(]CMake reads each backslash of .+ as a folder's separator, so a file whose name holds one cannot be named: rename it[)]"
+  no_output
+  "hexinit_add_array[(]app[)]: INPUT and OUTPUT are both needed"
+  route_with_more
+  "hexinit_add_array[(]app[)]: ROUTE is AUTO, LIST or EMBED, not \"EMBEDDED\""
+  no_target
+  "hexinit_add_array[(]ap[)]: there is no target \"ap\""
+  interface_target
+  "hexinit_add_array[(]headers[)]: headers is a target of type INTERFACE_LIBRARY, which compiles nothing"
+  imported_target
+  "hexinit_add_array[(]tool[)]: tool is an imported target"
+  target_of_another_folder
+  "hexinit_add_array[(]other_app[)]: other_app is made in .+/other, which does not hold this folder: call hexinit_add_array there"
+  misspelt_input
+  "hexinit_add_array[(]app[)], called in .+/refused/CMakeLists.txt: the INPUT .+/one_bite.bin does not exist, and no rule of the build makes it"
+  misspelt_relative_input
+  "hexinit_add_array[(]app[)], called in .+/refused/CMakeLists.txt: the INPUT .+/refused/one_bite.bin does not exist"
+  embed_where_refused
+  "hexinit_add_array[(]app[)], called in .+/refused/CMakeLists.txt: ROUTE EMBED, but the C compiler, [^,]+, does not take #embed with app's flags: use ROUTE LIST"
+)
 
 # Each call that must be taken, configured alone, with the pattern that its
 # announcement of the route (its lines joined) must match: <case> <pattern>.
-set(taken_calls
-  languages_not_enabled "hexinit_add_array: data.inc: LIST [(]AUTO: C[+][+] is not enabled in this folder[)]")
+set(taken_calls languages_not_enabled
+                "hexinit_add_array: data.inc: LIST [(]AUTO: C[+][+] is not enabled in this folder[)]")
 
 # Each refused call stops its configuration with its message, and leaves the
 # input files as they were; each taken call configures, and announces its
@@ -342,10 +370,12 @@ function(step_refused_calls)
     if(DEFINED REFUSED_CASES AND NOT case MATCHES "${REFUSED_CASES}")
       continue()
     endif()
-    execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/roundtrip/refused -B ${WORK}/refused/${case}
-                            -G ${generator} ${compilers} -DCASE=${case} -DHEXINIT_SOURCE_DIR=${SOURCE}
-                            -DROUNDTRIP_DATA=${data}
-      OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE result)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/roundtrip/refused -B ${WORK}/refused/${case} -G ${generator}
+              ${compilers} -DCASE=${case} -DHEXINIT_SOURCE_DIR=${SOURCE} -DROUNDTRIP_DATA=${data}
+      OUTPUT_VARIABLE log
+      ERROR_VARIABLE log
+      RESULT_VARIABLE result)
     string(REGEX REPLACE "\n *" " " message "${log}")
     if(result EQUAL 0 OR NOT message MATCHES "${pattern}")
       message(FATAL_ERROR "the call of case ${case} was not refused clearly:\n${log}")
@@ -369,10 +399,13 @@ function(check_taken_calls)
     math(EXPR pattern_at "${at} + 1")
     list(GET taken_calls ${at} case)
     list(GET taken_calls ${pattern_at} pattern)
-    execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/roundtrip/refused -B ${WORK}/taken/${case}
-                            -G ${generator} -DCASE=${case} -DHEXINIT_SOURCE_DIR=${SOURCE}
-                            -DROUNDTRIP_DATA=${data} -DHEXINIT_EXECUTABLE=${BUILD}/hexinit
-      OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE result)
+    execute_process(
+      COMMAND
+        ${CMAKE_COMMAND} -S ${SOURCE}/tests/roundtrip/refused -B ${WORK}/taken/${case} -G ${generator} -DCASE=${case}
+        -DHEXINIT_SOURCE_DIR=${SOURCE} -DROUNDTRIP_DATA=${data} -DHEXINIT_EXECUTABLE=${BUILD}/hexinit
+      OUTPUT_VARIABLE log
+      ERROR_VARIABLE log
+      RESULT_VARIABLE result)
     string(REGEX REPLACE "\n *" " " message "${log}")
     if(NOT result EQUAL 0 OR NOT message MATCHES "${pattern}")
       message(FATAL_ERROR "the call of case ${case} was not taken as it should be:\n${log}")
@@ -391,7 +424,7 @@ function(step_mixed_compilers)
     list(GET pair 2 c_route)
     list(GET pair 3 cxx_route)
     configure_parent(${SOURCE}/tests/roundtrip ${WORK}/mixed log result -G ${generator} -DCMAKE_C_COMPILER=${c}
-      -DCMAKE_CXX_COMPILER=${cxx} ${project_options} -DROUNDTRIP_EMBED=OFF)
+                     -DCMAKE_CXX_COMPILER=${cxx} ${project_options} -DROUNDTRIP_EMBED=OFF)
     if(NOT result EQUAL 0)
       message(FATAL_ERROR "the project could not be configured with ${c} and ${cxx}:\n${log}")
     endif()
@@ -412,8 +445,9 @@ function(step_reconfigured_without_embed)
   written_inc_files(written)
   list(TRANSFORM written PREPEND "${project}/")
   file(TOUCH_NOCREATE ${written})
-  configure_parent(${SOURCE}/tests/roundtrip ${project} log result -G ${generator} --fresh
-    -DCMAKE_C_COMPILER=${NO_EMBED_C_COMPILER} ${compilers_but_c} ${project_options} -DROUNDTRIP_EMBED=OFF)
+  configure_parent(
+    ${SOURCE}/tests/roundtrip ${project} log result -G ${generator} --fresh -DCMAKE_C_COMPILER=${NO_EMBED_C_COMPILER}
+    ${compilers_but_c} ${project_options} -DROUNDTRIP_EMBED=OFF)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the project could not be configured again with ${NO_EMBED_C_COMPILER}:\n${log}")
   endif()

@@ -14,10 +14,11 @@ if(HEXINIT_CLANG_19 AND HEXINIT_CLANGXX_19)
 endif()
 set(roundtrip_default_options "")
 set(roundtrip_clang19_options -DC_COMPILER=${HEXINIT_CLANG_19} -DCXX_COMPILER=${HEXINIT_CLANGXX_19}
-  -DEXPECTED_C_ROUTE=EMBED -DEXPECTED_CXX_ROUTE=LIST)
+                              -DEXPECTED_C_ROUTE=EMBED -DEXPECTED_CXX_ROUTE=LIST)
 set(roundtrip_clang19_steps "")
 if(HEXINIT_GCC_12 AND HEXINIT_GXX_12)
-  list(APPEND roundtrip_clang19_options -DNO_EMBED_C_COMPILER=${HEXINIT_GCC_12} -DNO_EMBED_CXX_COMPILER=${HEXINIT_GXX_12})
+  list(APPEND roundtrip_clang19_options -DNO_EMBED_C_COMPILER=${HEXINIT_GCC_12}
+       -DNO_EMBED_CXX_COMPILER=${HEXINIT_GXX_12})
   list(APPEND roundtrip_clang19_steps mixed_compilers reconfigured_without_embed)
 endif()
 # The steps after build work in its folder, one at a time, in this order;
@@ -34,10 +35,12 @@ foreach(run ${roundtrip_runs})
     string(APPEND name .${run})
     set(cases -DREFUSED_CASES=^embed_)
   endif()
-  add_test(NAME ${name}
-    COMMAND ${CMAKE_COMMAND} -DSTEP=refused_calls -DMODE=installed -DSOURCE=${PROJECT_SOURCE_DIR}
-            -DBUILD=${PROJECT_BINARY_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name} ${roundtrip_${run}_options}
-            ${cases} -P ${CMAKE_CURRENT_SOURCE_DIR}/roundtrip/run_roundtrip.cmake)
+  add_test(
+    NAME ${name}
+    COMMAND
+      ${CMAKE_COMMAND} -DSTEP=refused_calls -DMODE=installed -DSOURCE=${PROJECT_SOURCE_DIR}
+      -DBUILD=${PROJECT_BINARY_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name} ${roundtrip_${run}_options} ${cases} -P
+      ${CMAKE_CURRENT_SOURCE_DIR}/roundtrip/run_roundtrip.cmake)
   set_tests_properties(${name} PROPERTIES LABELS roundtrip TIMEOUT 600 ${test_properties})
   foreach(mode installed subdirectory)
     set(scenario roundtrip.${mode})
@@ -53,10 +56,11 @@ foreach(run ${roundtrip_runs})
         set(own_project ON)
         set(work ${CMAKE_CURRENT_BINARY_DIR}/${name})
       endif()
-      add_test(NAME ${name}
-        COMMAND ${CMAKE_COMMAND} -DSTEP=${step} -DMODE=${mode} -DSOURCE=${PROJECT_SOURCE_DIR}
-                -DBUILD=${PROJECT_BINARY_DIR} -DWORK=${work} ${roundtrip_${run}_options}
-                -P ${CMAKE_CURRENT_SOURCE_DIR}/roundtrip/run_roundtrip.cmake)
+      add_test(
+        NAME ${name}
+        COMMAND
+          ${CMAKE_COMMAND} -DSTEP=${step} -DMODE=${mode} -DSOURCE=${PROJECT_SOURCE_DIR} -DBUILD=${PROJECT_BINARY_DIR}
+          -DWORK=${work} ${roundtrip_${run}_options} -P ${CMAKE_CURRENT_SOURCE_DIR}/roundtrip/run_roundtrip.cmake)
       set_tests_properties(${name} PROPERTIES LABELS roundtrip TIMEOUT 600 ${test_properties})
       if(own_project)
         hexinit_chain_cost(${name} 1)
@@ -68,8 +72,8 @@ foreach(run ${roundtrip_runs})
         hexinit_chain_cost(${name} ${length})
         set(after ${name})
       else()
-        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${scenario} DEPENDS ${after}
-          FIXTURES_REQUIRED "temporary_folder;${scenario}")
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${scenario} DEPENDS ${after} FIXTURES_REQUIRED
+                                                "temporary_folder;${scenario}")
         set(after ${name})
       endif()
     endforeach()
