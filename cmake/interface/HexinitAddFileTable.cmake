@@ -494,8 +494,9 @@ function(_hexinit_write_table_source definition language folder name header inpu
   # for nothing; an empty table's too.
   _hexinit_write_if_changed("${listing_file}" "${listing}")
   set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/file_table/sizes_at_build.cmake")
+  set(facts OFF)
   if(compress)
-    set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/file_table/stored_sizes_at_build.cmake")
+    set(facts ON)
   endif()
   set(sizes "${folder}/${name}.sizes.h")
   set(stamp "${folder}/${name}.sizes.stamp")
@@ -508,7 +509,8 @@ function(_hexinit_write_table_source definition language folder name header inpu
   add_custom_command(
     OUTPUT "${stamp}"
     BYPRODUCTS "${sizes}"
-    COMMAND "${CMAKE_COMMAND}" "-DLISTING=${listing_file}" "-DSIZES=${sizes}" "-DSTAMP=${stamp}" -P "${script}"
+    COMMAND "${CMAKE_COMMAND}" "-DLISTING=${listing_file}" "-DSIZES=${sizes}" "-DSTAMP=${stamp}" -DFACTS=${facts} -P
+            "${script}"
     DEPENDS ${inputs} "${listing_file}" "${script}"
     COMMENT "Measuring the files of ${shown}"
     VERBATIM)
