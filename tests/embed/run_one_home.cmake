@@ -35,17 +35,7 @@ file(WRITE "${data}/tree/sub/b c.txt" "b c\n")
 file(WRITE "${data}/tree/sub/deeper/high.txt" "h\n")
 file(COPY_FILE "${SOURCE}/tests/roundtrip/data/every_byte.bin" "${data}/tree/sub/deeper/bytes.bin")
 
-function(run)
-  execute_process(
-    COMMAND ${ARGN}
-    RESULT_VARIABLE result
-    OUTPUT_VARIABLE output
-    ERROR_VARIABLE output)
-  if(NOT result EQUAL 0)
-    string(REPLACE ";" " " shown "${ARGN}")
-    message(FATAL_ERROR "${shown} failed (${result}):\n${output}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/run_or_fail.cmake)
 
 # Fails unless the files <made> (the CMake function's) and <written>
 # (hexinit-embed's) hold the same bytes.
@@ -131,19 +121,20 @@ foreach(case IN LISTS one_home_arrays)
     continue()
   endif()
   set(written "${WORK}/embed/${name}")
-  set(output "${written}/${name}.${route}.c")
+  set(written_file "${written}/${name}.${route}.c")
   if(ROUTE STREQUAL "OBJECT")
-    set(output "${written}/${name}.obj")
+    set(written_file "${written}/${name}.obj")
   endif()
-  run(${EMBED} array --name ${name} --route ${route} ${options} --header "${written}/${name}.h" "${input}" "${output}")
+  run(${EMBED} array --name ${name} --route ${route} ${options} --header "${written}/${name}.h" "${input}"
+      "${written_file}")
   if(ROUTE STREQUAL "OBJECT")
     run(${COFF} --machine x64 --name ${name} ${coff_options} "${input}" "${WORK}/${name}.coff.obj")
-    expect_same("${WORK}/${name}.coff.obj" "${output}")
+    expect_same("${WORK}/${name}.coff.obj" "${written_file}")
     continue()
   endif()
   set(made "${cmake_build}/hexinit_declared/${target}")
   expect_same("${made}/include/${name}.h" "${written}/${name}.h")
-  expect_same("${made}/${name}.${route}.c" "${output}")
+  expect_same("${made}/${name}.${route}.c" "${written_file}")
   if(ROUTE STREQUAL "LIST")
     # The list that the build would make, by the hexinit that LIST runs.
     # An empty file's, as list_at_build.cmake writes it.

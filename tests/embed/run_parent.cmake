@@ -70,18 +70,7 @@ set(wine_environment WINEPREFIX=${WINE_FOLDER}/prefix WINEDEBUG=-all TMPDIR=${WI
 set(data "${WORK}/data")
 set(build "${WORK}/build")
 
-function(run)
-  execute_process(
-    COMMAND ${ARGN}
-    RESULT_VARIABLE result
-    OUTPUT_VARIABLE output
-    ERROR_VARIABLE output)
-  if(NOT result EQUAL 0)
-    string(REPLACE ";" " " shown "${ARGN}")
-    message(FATAL_ERROR "${shown} failed (${result}):\n${output}")
-  endif()
-  set(output "${output}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/run_or_fail.cmake)
 
 # Builds the project, and sets <log> to the commands the build ran.
 function(build_project log)

@@ -1,4 +1,4 @@
-include(${CMAKE_CURRENT_LIST_DIR}/run_or_fail.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/run_or_fail.cmake)
 
 # Unpacks <archive> into <folder> and fails unless every file in it is dated
 # <time> ("%Y-%m-%d %H:%M:%S", UTC), which is <whose> date.

@@ -18,7 +18,7 @@
 # cpack runs under a umask that keeps everything from others, as a careful
 # packager's may: the folders in the package must still be readable by all.
 
-include(${CMAKE_CURRENT_LIST_DIR}/run_or_fail.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/run_or_fail.cmake)
 
 set(linking_options_dynamic -DHEXINIT_STATIC=OFF)
 set(linking_options_runtime -DHEXINIT_STATIC=ON -DHEXINIT_TOOLCHAIN_LINKS_STATICALLY=OFF)
